@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Set-up and checks around the tests: the other builds, Wine's server, the Windows executable's imports.
+
+  support.py build PRESET         configure and build a preset of the project (the source folder is the
+                                  working directory)
+  support.py wine-start PREFIX    make a Wine prefix and keep one Wine server running for the test run
+  support.py wine-stop PREFIX     stop that server
+  support.py imports EXE          fail if the Windows executable imports a DLL that is not Windows' own
+
+A tool that is missing makes the step report as skipped (exit status 77) and name the package that
+brings it, unless TUNEREG_REQUIRE_ALL=1, as on CI, where a missing tool is an error.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+SKIPPED = 77
+
+# The tool each step needs, and the Debian package that brings it.
+PACKAGES = {
+    "x86_64-w64-mingw32-g++": "g++-mingw-w64-x86-64",
+    "x86_64-w64-mingw32-objdump": "binutils-mingw-w64-x86-64",
+    "wine": "wine64",
+    "valgrind": "valgrind",
+}
+
+# What a stock 64-bit Windows has: the kernel and the C run time.
+WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll"}
+
+
+def need(tool):
+    if shutil.which(tool):
+        return
+    text = f"{tool} is missing: apt-get install -y {PACKAGES[tool]}"
+    if os.environ.get("TUNEREG_REQUIRE_ALL") == "1":
+        sys.exit(f"error: {text}")
+    print(f"skipped: {text}")
+    sys.exit(SKIPPED)
+
+
+def run(*args, **kwargs):
+    print("+", " ".join(args), flush=True)
+    subprocess.run(args, check=True, **kwargs)
+
+
+def wine_environment(prefix):
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    env.pop("DISPLAY", None)  # no window may open
+    return env
+
+
+def build(preset):
+    if preset == "windows":
+        need("x86_64-w64-mingw32-g++")
+    run("cmake", "--preset", preset)
+    run("cmake", "--build", "--preset", preset)
+
+
+def wine_start(prefix):
+    need("wine")
+    env = wine_environment(prefix)
+    os.makedirs(prefix, exist_ok=True)
+    # Wine's server and services outlive this step: they must not hold its output open, or the test
+    # runner would wait for them.
+    with open(prefix + ".log", "ab") as log:
+        quiet = {"env": env, "stdin": subprocess.DEVNULL, "stdout": log, "stderr": log}
+        run("wineserver", "-p", **quiet)
+        run("wineboot", "-i", **quiet)
+    print("Wine's messages are in", prefix + ".log")
+
+
+def wine_stop(prefix):
+    need("wine")
+    run("wineserver", "-k", env=wine_environment(prefix))
+
+
+def imports(exe):
+    need("x86_64-w64-mingw32-objdump")
+    table = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], check=True, capture_output=True, text=True)
+    dlls = [line.split(":", 1)[1].strip() for line in table.stdout.splitlines() if "DLL Name:" in line]
+    print(exe, "imports", ", ".join(dlls))
+    foreign = [dll for dll in dlls if dll.lower() not in WINDOWS_DLLS]
+    if not dlls or foreign:
+        sys.exit(f"error: {exe} imports {', '.join(foreign) or 'no DLL at all'}")
+
+
+def main():
+    steps = {"build": build, "wine-start": wine_start, "wine-stop": wine_stop, "imports": imports}
+    if len(sys.argv) != 3 or sys.argv[1] not in steps:
+        sys.exit(__doc__)
+    steps[sys.argv[1]](sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()
