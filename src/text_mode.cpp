@@ -5,7 +5,9 @@
 // - output: each LF is written as CR LF.
 // Windows builds do not compile this file. The streams replace stdin and stdout before main runs.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdio_ext.h>
 #include <unistd.h>
@@ -16,6 +18,33 @@ constexpr char ctrl_z = '\x1a';
 
 bool input_ended = false;  // the end of the input or a Ctrl-Z was read
 bool cr_held = false;      // the last byte read was a CR whose next byte is not known yet
+
+// Drops what follows a Ctrl-Z and turns each CR LF pair into LF, in place; a CR that ends buf while more
+// input may follow is held back until the next byte shows whether it begins a pair. Returns the new size.
+size_t to_text(char *buf, size_t n, bool more)
+{
+    if (const void *z = std::memchr(buf, ctrl_z, n)) {
+        n = static_cast<size_t>(static_cast<const char *>(z) - buf);
+        input_ended = true;
+        more = false;
+    }
+    size_t kept = 0;
+    const char *const end = buf + n;
+    for (const char *p = buf; p < end;) {
+        const char *cr = static_cast<const char *>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        const char *stop = cr != nullptr ? cr : end;
+        std::memmove(buf + kept, p, static_cast<size_t>(stop - p));
+        kept += static_cast<size_t>(stop - p);
+        if (cr == nullptr)
+            break;
+        if (cr + 1 == end && more)
+            cr_held = true;
+        else if (cr + 1 == end || cr[1] != '\n')
+            buf[kept++] = '\r';
+        p = cr + 1;
+    }
+    return kept;
+}
 
 ssize_t read_text(void *, char *buf, size_t size)
 {
@@ -29,7 +58,7 @@ ssize_t read_text(void *, char *buf, size_t size)
         if (!input_ended) {
             const ssize_t got = read(STDIN_FILENO, buf + n, size - n);
             if (got < 0 && n == 0)
-                return -1;
+                return -1;  // a failed read with a held CR passes the CR on; the next read fails again
             if (got == 0)
                 input_ended = true;
             if (got > 0) {
@@ -37,31 +66,9 @@ ssize_t read_text(void *, char *buf, size_t size)
                 more = true;
             }
         }
-
-        if (const void *z = std::memchr(buf, ctrl_z, n)) {
-            n = static_cast<size_t>(static_cast<const char *>(z) - buf);
-            input_ended = true;
-            more = false;
-        }
-
-        // Each CR LF pair becomes LF; a CR at the end of what was read waits for the next byte.
-        size_t kept = 0;
-        const char *const end = buf + n;
-        for (const char *p = buf; p < end;) {
-            const char *cr = static_cast<const char *>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-            const char *stop = cr != nullptr ? cr : end;
-            std::memmove(buf + kept, p, static_cast<size_t>(stop - p));
-            kept += static_cast<size_t>(stop - p);
-            if (cr == nullptr)
-                break;
-            if (cr + 1 == end && more)
-                cr_held = true;
-            else if (cr + 1 == end || cr[1] != '\n')
-                buf[kept++] = '\r';
-            p = cr + 1;
-        }
-        if (kept > 0 || !cr_held)
-            return static_cast<ssize_t>(kept);
+        n = to_text(buf, n, more);
+        if (n > 0 || !cr_held)  // a held CR alone is no data yet: a size of 0 would mean the end
+            return static_cast<ssize_t>(n);
     }
 }
 
@@ -79,12 +86,11 @@ bool write_all(const char *buf, size_t size)
 
 ssize_t write_text(void *, const char *buf, size_t size)
 {
-    // Copy the text into out with each LF turned into CR LF, and write out whenever it is full.
+    // out collects the text with each LF turned into CR LF, and is written whenever it is full.
     char out[2 * BUFSIZ];
     size_t n = 0;
     for (size_t i = 0; i < size;) {
-        const size_t room = (sizeof out - n) / 2;
-        size_t run = size - i < room ? size - i : room;
+        size_t run = std::min(size - i, sizeof out - 2 - n);  // leaves room for a CR LF
         const void *lf = std::memchr(buf + i, '\n', run);
         if (lf != nullptr)
             run = static_cast<size_t>(static_cast<const char *>(lf) - (buf + i));
@@ -96,7 +102,7 @@ ssize_t write_text(void *, const char *buf, size_t size)
             out[n++] = '\n';
             ++i;
         }
-        if (sizeof out - n < 2 || i == size) {
+        if (n + 2 >= sizeof out || i == size) {
             if (!write_all(out, n))
                 return -1;
             n = 0;
@@ -109,15 +115,15 @@ ssize_t write_text(void *, const char *buf, size_t size)
 {
     std::FILE *in = fopencookie(nullptr, "r", {read_text, nullptr, nullptr, nullptr});
     std::FILE *out = fopencookie(nullptr, "w", {nullptr, write_text, nullptr, nullptr});
+    if (in == nullptr || out == nullptr) {
+        std::perror("tunereg: cannot open the standard streams");
+        std::exit(2);
+    }
     // The program has one thread: its streams need no locks.
-    if (in != nullptr) {
-        __fsetlocking(in, FSETLOCKING_BYCALLER);
-        stdin = in;
-    }
-    if (out != nullptr) {
-        __fsetlocking(out, FSETLOCKING_BYCALLER);
-        stdout = out;
-    }
+    __fsetlocking(in, FSETLOCKING_BYCALLER);
+    __fsetlocking(out, FSETLOCKING_BYCALLER);
+    stdin = in;
+    stdout = out;
 }
 
 }  // namespace

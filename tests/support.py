@@ -6,6 +6,7 @@
   support.py wine-start PREFIX    make a Wine prefix and keep one Wine server running for the test run
   support.py wine-stop PREFIX     stop that server
   support.py imports EXE          fail if the Windows executable imports a DLL that is not Windows' own
+  support.py check TOOL ARG...    run a checking tool, such as clang-tidy, on the sources
 
 A tool that is missing makes the step report as skipped (exit status 77) and name the package that
 brings it, unless TUNEREG_REQUIRE_ALL=1, as on CI, where a missing tool is an error.
@@ -24,6 +25,9 @@ PACKAGES = {
     "x86_64-w64-mingw32-objdump": "binutils-mingw-w64-x86-64",
     "wine": "wine64",
     "valgrind": "valgrind",
+    "clang-tidy": "clang-tidy",
+    "cppcheck": "cppcheck",
+    "clang-format": "clang-format",
 }
 
 # What a stock 64-bit Windows has: the kernel and the C run time.
@@ -86,11 +90,19 @@ def imports(exe):
         sys.exit(f"error: {exe} imports {', '.join(foreign) or 'no DLL at all'}")
 
 
+def check(tool, *args):
+    need(tool)
+    run(tool, *args)
+
+
 def main():
-    steps = {"build": build, "wine-start": wine_start, "wine-stop": wine_stop, "imports": imports}
-    if len(sys.argv) != 3 or sys.argv[1] not in steps:
+    steps = {"build": build, "wine-start": wine_start, "wine-stop": wine_stop, "imports": imports, "check": check}
+    if len(sys.argv) < 3 or sys.argv[1] not in steps:
         sys.exit(__doc__)
-    steps[sys.argv[1]](sys.argv[2])
+    try:
+        steps[sys.argv[1]](*sys.argv[2:])
+    except subprocess.CalledProcessError as error:
+        sys.exit(f"error: {error}")
 
 
 if __name__ == "__main__":
