@@ -6,16 +6,19 @@
   support.py wine-start PREFIX    make a Wine prefix and keep one Wine server running for the test run
   support.py wine-stop PREFIX     stop that server
   support.py imports EXE          fail if the Windows executable imports a DLL that is not Windows' own
+  support.py package PRESET       build the ZIP for users from a preset's build and check what it holds
   support.py check TOOL ARG...    run a checking tool, such as clang-tidy, on the sources
 
 A tool that is missing makes the step report as skipped (exit status 77) and name the package that
 brings it, unless TUNEREG_REQUIRE_ALL=1, as on CI, where a missing tool is an error.
 """
 
+import glob
 import os
 import shutil
 import subprocess
 import sys
+import zipfile
 
 SKIPPED = 77
 
@@ -90,13 +93,26 @@ def imports(exe):
         sys.exit(f"error: {exe} imports {', '.join(foreign) or 'no DLL at all'}")
 
 
+def package(preset):
+    run("cpack", "--preset", preset)
+    zips = glob.glob(f"build/{preset}/tunereg-*.zip")
+    if len(zips) != 1:
+        sys.exit(f"error: cpack made {zips or 'no ZIP'}")
+    names = sorted(name for name in zipfile.ZipFile(zips[0]).namelist() if not name.endswith("/"))
+    print(zips[0], "holds", ", ".join(names))
+    wanted = sorted(["tunereg.exe", "README.md", "LICENSE", "examples/frequencies.txt"])
+    if names != wanted:
+        sys.exit(f"error: the ZIP should hold {', '.join(wanted)}")
+
+
 def check(tool, *args):
     need(tool)
     run(tool, *args)
 
 
 def main():
-    steps = {"build": build, "wine-start": wine_start, "wine-stop": wine_stop, "imports": imports, "check": check}
+    steps = {"build": build, "wine-start": wine_start, "wine-stop": wine_stop, "imports": imports, "package": package,
+             "check": check}
     if len(sys.argv) < 3 or sys.argv[1] not in steps:
         sys.exit(__doc__)
     try:
