@@ -26,7 +26,7 @@ SKIPPED = 77
 PACKAGES = {
     "x86_64-w64-mingw32-g++": "g++-mingw-w64-x86-64",
     "x86_64-w64-mingw32-objdump": "binutils-mingw-w64-x86-64",
-    "wine": "wine64",
+    "wine": "wine wine64",
     "valgrind": "valgrind",
     "clang-tidy": "clang-tidy",
     "cppcheck": "cppcheck",

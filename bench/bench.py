@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Builds the release program and measures it side by side with what it competes with.
+
+For a 499-line list and for endless input it prints
+- wall time as a ratio to cat (the floor for a process that copies the list; on endless input, head -n 499,
+  since cat would never end) and to an awk program that writes the same file, timed with hyperfine in
+  rounds whose order alternates;
+- user-space instructions, counted by valgrind's callgrind (the same count on a busy machine);
+- peak resident memory for 1 line, 499 lines and endless input.
+
+Usage: bench/bench.py [--rounds N] [--runs N]
+Needs hyperfine, valgrind and GNU time: apt-get install -y hyperfine valgrind time
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROGRAM = os.path.join(ROOT, "build", "release", "tunereg")
+
+AWK = r"""BEGIN { printf "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\TV System Services\\TVAutoTune\\TS972-1]\r\n" }
+NR == 500 || $0 == "" { exit }
+{ printf "\"%d\"=dword:%s\r\n", NR, $0 }"""
+
+TARGET_INSTRUCTIONS = 800_000
+TARGET_RATIO_TO_CAT = 1.1
+
+
+def sh(*args, **kwargs):
+    return subprocess.run(args, check=True, **kwargs)
+
+
+def build():
+    sh("cmake", "--preset", "release", cwd=ROOT, stdout=subprocess.DEVNULL)
+    sh("cmake", "--build", "--preset", "release", cwd=ROOT, stdout=subprocess.DEVNULL)
+
+
+def timings(commands, rounds, runs):
+    """Mean wall time of each command, one figure a round; the order of the commands alternates by round."""
+    names = list(commands)
+    means = {name: [] for name in names}
+    with tempfile.TemporaryDirectory() as folder:
+        report = os.path.join(folder, "round.json")
+        for r in range(rounds):
+            order = names if r % 2 == 0 else names[::-1]
+            sh("hyperfine", "--style", "none", "--warmup", "5", "--runs", str(runs), "--ignore-failure",
+               "--export-json", report, *[commands[name] for name in order], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            with open(report) as f:
+                for name, result in zip(order, json.load(f)["results"]):
+                    means[name].append(result["mean"])
+    return means
+
+
+def ratio(means, name, base):
+    """The median over the rounds of name's time divided by base's time in the same round."""
+    return statistics.median(a / b for a, b in zip(means[name], means[base]))
+
+
+def instructions(stdin_command, list_file=None):
+    """User-space instructions of one run of the program, as callgrind counts them."""
+    with tempfile.TemporaryDirectory() as folder:
+        out_file = os.path.join(folder, "callgrind.out")
+        line = f"valgrind --tool=callgrind --callgrind-out-file={out_file} {PROGRAM} > /dev/null"
+        command = f"{line} < {list_file}" if list_file else f"{stdin_command} | {line}"
+        result = subprocess.run(["bash", "-c", command], capture_output=True, text=True)
+        return int(re.search(r"Collected : (\d+)", result.stderr)[1])
+
+
+def peak_memory(stdin_command, runs=9):
+    """Peak resident memory in KiB as GNU time reports it, with standard input from a command: the least of
+    a few runs, since the kernel counts a process's pages in batches and may report a few too many."""
+    least = None
+    for _ in range(runs):
+        with tempfile.NamedTemporaryFile("r") as report:
+            subprocess.run(["bash", "-c", f"{stdin_command} | /usr/bin/time -f %M -o {report.name} {PROGRAM} >/dev/null"])
+            kib = int(report.read().split()[-1])
+        least = kib if least is None else min(least, kib)
+    return least
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rounds", type=int, default=10, help="rounds of hyperfine (default 10)")
+    parser.add_argument("--runs", type=int, default=30, help="runs of each command in a round (default 30)")
+    options = parser.parse_args()
+    for tool in ("hyperfine", "valgrind", "/usr/bin/time", "awk", "cmake"):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is missing: apt-get install -y hyperfine valgrind time")
+
+    build()
+    folder = tempfile.mkdtemp(prefix="tunereg-bench-")
+    list_file = os.path.join(folder, "list.txt")
+    one_file = os.path.join(folder, "one.txt")
+    awk_file = os.path.join(folder, "tunereg.awk")
+    with open(list_file, "w") as f:
+        f.writelines("%08X\n" % (474000 + 8000 * i) for i in range(499))
+    with open(one_file, "w") as f:
+        f.write("00073B90\n")
+    with open(awk_file, "w") as f:
+        f.write(AWK)
+    out = os.path.join(folder, "out")
+
+    # The awk program is a fair competitor only if it writes the same file.
+    for name, command in (("program", f"{PROGRAM} < {list_file} > {out}.1"),
+                          ("awk", f"awk -f {awk_file} < {list_file} > {out}.2")):
+        subprocess.run(["bash", "-c", command])
+    with open(out + ".1", "rb") as a, open(out + ".2", "rb") as b:
+        if a.read() != b.read():
+            sys.exit("the awk program does not write the same file as tunereg")
+
+    endless = "yes 00073B90"
+    print(f"tunereg benchmark: {options.rounds} rounds of {options.runs} runs, order alternating\n")
+    listed = timings({"cat": f"cat < {list_file} > {out}",
+                      "tunereg": f"{PROGRAM} < {list_file} > {out}",
+                      "awk": f"awk -f {awk_file} < {list_file} > {out}"}, options.rounds, options.runs)
+    unending = timings({"head": f"{endless} | head -n 499 > {out}",
+                        "tunereg": f"{endless} | {PROGRAM} > {out}",
+                        "awk": f"{endless} | awk -f {awk_file} > {out}"}, options.rounds, options.runs)
+
+    count_list = instructions(None, list_file)
+    count_endless = instructions(endless)
+    memory_one = peak_memory(f"cat {one_file}")
+    memory_list = peak_memory(f"cat {list_file}")
+    memory_endless = peak_memory(endless)
+
+    ms = 1000 * statistics.median(listed["tunereg"])
+    print("wall time (median of the rounds' ratios)")
+    print(f"  499-line list   tunereg {ms:.2f} ms: {ratio(listed, 'tunereg', 'cat'):.2f}x cat, "
+          f"{ratio(listed, 'tunereg', 'awk'):.2f}x awk")
+    ms = 1000 * statistics.median(unending["tunereg"])
+    print(f"  endless input   tunereg {ms:.2f} ms: {ratio(unending, 'tunereg', 'head'):.2f}x head -n 499, "
+          f"{ratio(unending, 'tunereg', 'awk'):.2f}x awk")
+    print("user-space instructions (callgrind)")
+    print(f"  499-line list   {count_list:,}")
+    print(f"  endless input   {count_endless:,}")
+    print("peak resident memory (least of 9 runs)")
+    print(f"  1 line {memory_one} KiB, 499 lines {memory_list} KiB, endless input {memory_endless} KiB")
+
+    verdicts = [
+        (count_list <= TARGET_INSTRUCTIONS, f"at most {TARGET_INSTRUCTIONS:,} instructions for the 499-line list"),
+        (ratio(listed, "tunereg", "cat") <= TARGET_RATIO_TO_CAT, f"within {TARGET_RATIO_TO_CAT}x of cat"),
+        (memory_one == memory_list == memory_endless, "the same peak memory for all three inputs"),
+    ]
+    print("targets")
+    for met, text in verdicts:
+        print(f"  {'met   ' if met else 'MISSED'} {text}")
+    shutil.rmtree(folder)
+    return 0 if all(met for met, _ in verdicts) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
