@@ -40,11 +40,19 @@ WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll"}
 def need(tool):
     if shutil.which(tool):
         return
-    text = f"{tool} is missing: apt-get install -y {PACKAGES[tool]}"
+    skip_or_fail(f"{tool} is missing: apt-get install -y {PACKAGES[tool]}")
+
+
+def skip_or_fail(text):
     if os.environ.get("TUNEREG_REQUIRE_ALL") == "1":
         sys.exit(f"error: {text}")
     print(f"skipped: {text}")
     sys.exit(SKIPPED)
+
+
+def need_file(path):
+    if not os.path.exists(path):
+        skip_or_fail(f"{path} was not built")
 
 
 def run(*args, **kwargs):
@@ -85,6 +93,7 @@ def wine_stop(prefix):
 
 def imports(exe):
     need("x86_64-w64-mingw32-objdump")
+    need_file(exe)
     table = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], check=True, capture_output=True, text=True)
     dlls = [line.split(":", 1)[1].strip() for line in table.stdout.splitlines() if "DLL Name:" in line]
     print(exe, "imports", ", ".join(dlls))
@@ -94,6 +103,7 @@ def imports(exe):
 
 
 def package(preset):
+    need_file(f"build/{preset}/tunereg.exe")
     run("cpack", "--preset", preset)
     zips = glob.glob(f"build/{preset}/tunereg-*.zip")
     if len(zips) != 1:

@@ -164,6 +164,15 @@ class Reader:
         got, self.data = self.data[:len(wanted)], self.data[len(wanted):]
         test.assertEqual(got, wanted)
 
+    def end(self, test):
+        """The stream ends with nothing more in it."""
+        while select.select([self.fd], [], [], TIMEOUT)[0]:
+            chunk = os.read(self.fd, 65536)
+            if not chunk:
+                break
+            self.data += chunk
+        test.assertEqual(self.data, b"")
+
     def quiet(self, test, seconds):
         """Nothing more arrives for a while."""
         if select.select([self.fd], [], [], seconds)[0]:
@@ -203,7 +212,7 @@ class Delivery(unittest.TestCase):
             out.expect(self, entry(number, text))
         # Entry 499 ends the run while the input is still open.
         self.assertEqual((proc.wait(TIMEOUT), proc.stderr.read()), (1, b""))
-        out.expect(self, b"")
+        out.end(self)
 
     def test_nothing_before_the_line_end(self):
         proc, out = self.start()
@@ -373,11 +382,7 @@ class RegistryEditor(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not os.path.exists(PROGRAM):
-        if os.environ.get("TUNEREG_REQUIRE_ALL") == "1":
-            sys.exit(f"error: no program at {PROGRAM!r}")
-        print(f"skipped: no program at {PROGRAM!r}; it was not built")
-        sys.exit(support.SKIPPED)
     if RUNNER:
         support.need(RUNNER[0])
+    support.need_file(PROGRAM)
     unittest.main(verbosity=2)
