@@ -64,13 +64,13 @@ def ratio(means, name, base):
     return statistics.median(a / b for a, b in zip(means[name], means[base]))
 
 
-def instructions(stdin_command, list_file=None):
-    """User-space instructions of one run of the program, as callgrind counts them."""
+def instructions(before="", after=""):
+    """User-space instructions of one run of the program, as callgrind counts them; before and after are
+    what the shell line puts around the run, such as a pipe into it or a redirection of its input."""
     with tempfile.TemporaryDirectory() as folder:
         out_file = os.path.join(folder, "callgrind.out")
         line = f"valgrind --tool=callgrind --callgrind-out-file={out_file} {PROGRAM} > /dev/null"
-        command = f"{line} < {list_file}" if list_file else f"{stdin_command} | {line}"
-        result = subprocess.run(["bash", "-c", command], capture_output=True, text=True)
+        result = subprocess.run(["bash", "-c", before + line + after], capture_output=True, text=True)
         return int(re.search(r"Collected : (\d+)", result.stderr)[1])
 
 
@@ -107,9 +107,8 @@ def main():
     out = os.path.join(folder, "out")
 
     # The awk program is a fair competitor only if it writes the same file.
-    for name, command in (("program", f"{PROGRAM} < {list_file} > {out}.1"),
-                          ("awk", f"awk -f {awk_file} < {list_file} > {out}.2")):
-        subprocess.run(["bash", "-c", command])
+    subprocess.run(["bash", "-c", f"{PROGRAM} < {list_file} > {out}.1"])
+    subprocess.run(["bash", "-c", f"awk -f {awk_file} < {list_file} > {out}.2"])
     with open(out + ".1", "rb") as a, open(out + ".2", "rb") as b:
         if a.read() != b.read():
             sys.exit("the awk program does not write the same file as tunereg")
@@ -123,8 +122,8 @@ def main():
                         "tunereg": f"{endless} | {PROGRAM} > {out}",
                         "awk": f"{endless} | awk -f {awk_file} > {out}"}, options.rounds, options.runs)
 
-    count_list = instructions(None, list_file)
-    count_endless = instructions(endless)
+    count_list = instructions(after=f" < {list_file}")
+    count_endless = instructions(before=f"{endless} | ")
     memory_one = peak_memory(one_file)
     memory_list = peak_memory(list_file)
     fifo = os.path.join(folder, "endless")
@@ -133,9 +132,10 @@ def main():
     memory_endless = peak_memory(fifo)
     yes.wait()
 
+    to_cat = ratio(listed, "tunereg", "cat")
     ms = 1000 * statistics.median(listed["tunereg"])
     print("wall time (median of the rounds' ratios)")
-    print(f"  499-line list   tunereg {ms:.2f} ms: {ratio(listed, 'tunereg', 'cat'):.2f}x cat, "
+    print(f"  499-line list   tunereg {ms:.2f} ms: {to_cat:.2f}x cat, "
           f"{ratio(listed, 'tunereg', 'awk'):.2f}x awk")
     ms = 1000 * statistics.median(unending["tunereg"])
     print(f"  endless input   tunereg {ms:.2f} ms: {ratio(unending, 'tunereg', 'head'):.2f}x head -n 499, "
@@ -149,7 +149,7 @@ def main():
     memories = (memory_one, memory_list, memory_endless)
     verdicts = [
         (count_list <= TARGET_INSTRUCTIONS, f"at most {TARGET_INSTRUCTIONS:,} instructions for the 499-line list"),
-        (ratio(listed, "tunereg", "cat") <= TARGET_RATIO_TO_CAT, f"within {TARGET_RATIO_TO_CAT}x of cat"),
+        (to_cat <= TARGET_RATIO_TO_CAT, f"within {TARGET_RATIO_TO_CAT}x of cat"),
         (max(memories) - min(memories) <= PAGE_KIB, "the same peak memory for all three inputs, to a page"),
     ]
     print("targets")

@@ -57,8 +57,9 @@ ssize_t read_text(void *, char *buf, size_t size)
         bool more = false;  // more input may follow what is in buf
         if (!input_ended) {
             const ssize_t got = read(STDIN_FILENO, buf + n, size - n);
+            // A failed read after a held CR passes the CR on (more stays false); the next read fails again.
             if (got < 0 && n == 0)
-                return -1;  // a failed read with a held CR passes the CR on; the next read fails again
+                return -1;
             if (got == 0)
                 input_ended = true;
             if (got > 0) {
