@@ -1,40 +1,69 @@
 #!/usr/bin/env python3
-"""Set-up and checks around the tests: the other builds, Wine's server, the Windows executable's imports.
+"""Set-up and checks around the tests: the other builds, Wine's server, the Windows executables and ZIPs.
 
-  support.py build PRESET         configure and build a preset of the project (the source folder is the
-                                  working directory)
-  support.py wine-start PREFIX    make a Wine prefix and keep one Wine server running for the test run
-  support.py wine-stop PREFIX     stop that server
-  support.py imports EXE          fail if the Windows executable imports a DLL that is not Windows' own
-  support.py package PRESET       build the ZIP for users from a preset's build and check what it holds
-  support.py check TOOL ARG...    run a checking tool, such as clang-tidy, on the sources
+  support.py build PRESET           configure and build a preset of the project (the source folder is the
+                                    working directory)
+  support.py wine-start PREFIX      make a Wine prefix and keep one Wine server running for the test run
+  support.py wine-stop PREFIX       stop that server
+  support.py executable EXE ARCH    check a Windows executable's header and imports: the machine that ARCH
+                                    (x64 or x86) names, Windows 7 or earlier as the least Windows version,
+                                    no DLL that is not Windows' own
+  support.py package PRESET VERSION build the ZIP for users from a preset's build and check what it holds
+  support.py install BUILD          install a native build into a new folder and check the layout
+  support.py reproducible ARCH...   build and package the source twice elsewhere and compare the results
+  support.py check TOOL ARG...      run a checking tool, such as clang-tidy, on the sources
 
 A tool that is missing makes the step report as skipped (exit status 77) and name the package that
 brings it, unless TUNEREG_REQUIRE_ALL=1, as on CI, where a missing tool is an error.
 """
 
 import glob
+import hashlib
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
+import tempfile
+import time
 import zipfile
 
 SKIPPED = 77
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+WINE32 = "/usr/lib/wine/wine"  # Wine's loader for 32-bit programs
+I386_WINE = "dpkg --add-architecture i386 && apt-get update && apt-get install -y wine32:i386"
 
 # The tool each step needs, and the Debian package that brings it.
 PACKAGES = {
     "x86_64-w64-mingw32-g++": "g++-mingw-w64-x86-64",
     "x86_64-w64-mingw32-objdump": "binutils-mingw-w64-x86-64",
+    "x86_64-w64-mingw32-windres": "binutils-mingw-w64-x86-64",
+    "i686-w64-mingw32-g++": "g++-mingw-w64-i686",
+    "i686-w64-mingw32-objdump": "binutils-mingw-w64-i686",
+    "i686-w64-mingw32-windres": "binutils-mingw-w64-i686",
     "wine": "wine wine64",
+    WINE32: "wine32:i386 (first: dpkg --add-architecture i386 && apt-get update); then delete the Wine prefix",
     "valgrind": "valgrind",
     "clang-tidy": "clang-tidy",
     "cppcheck": "cppcheck",
     "clang-format": "clang-format",
 }
 
-# What a stock 64-bit Windows has: the kernel and the C run time.
+# Each Windows build: its preset, the prefix of its MinGW-w64 tools and the machine in its PE header.
+ARCHES = {
+    "x64": ("windows-x64", "x86_64-w64-mingw32-", 0x8664),
+    "x86": ("windows-x86", "i686-w64-mingw32-", 0x14C),
+}
+
+# What a stock Windows has: the kernel and the C run time.
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll"}
+WINDOWS_7 = (6, 1)
+
+# What each ZIP holds: the file in the ZIP, and the source file that it is made of with CR LF line ends.
+PACKAGE_TEXTS = {"README.txt": "README.md", "LICENSE.txt": "LICENSE",
+                 "examples/frequencies.txt": "examples/frequencies.txt"}
 
 
 def need(tool):
@@ -55,9 +84,17 @@ def need_file(path):
         skip_or_fail(f"{path} was not built")
 
 
+def fail(text):
+    sys.exit(f"error: {text}")
+
+
 def run(*args, **kwargs):
     print("+", " ".join(args), flush=True)
-    subprocess.run(args, check=True, **kwargs)
+    return subprocess.run(args, check=True, **kwargs)
+
+
+def output(*args):
+    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
 
 
 def wine_environment(prefix):
@@ -66,11 +103,32 @@ def wine_environment(prefix):
     return env
 
 
-def build(preset):
-    if preset == "windows":
-        need("x86_64-w64-mingw32-g++")
-    run("cmake", "--preset", preset)
-    run("cmake", "--build", "--preset", preset)
+def pe_header(path):
+    """The machine, subsystem and subsystem version in a Windows executable's header."""
+    with open(path, "rb") as f:
+        data = f.read(4096)
+    (pe,) = struct.unpack_from("<I", data, 0x3C)
+    if data[:2] != b"MZ" or data[pe:pe + 4] != b"PE\0\0":
+        fail(f"{path} is not a Windows executable")
+    (machine,) = struct.unpack_from("<H", data, pe + 4)
+    optional = pe + 24  # after the signature and the COFF header
+    major, minor = struct.unpack_from("<HH", data, optional + 48)
+    (subsystem,) = struct.unpack_from("<H", data, optional + 68)
+    return machine, subsystem, (major, minor)
+
+
+def need_wine_for(exe):
+    need("wine")
+    if pe_header(exe)[0] == ARCHES["x86"][2]:
+        need(WINE32)
+
+
+def build(preset, source=ROOT, env=None):
+    for arch, (windows_preset, tools, _) in ARCHES.items():
+        if preset == windows_preset:
+            need(tools + "g++")
+    run("cmake", "--preset", preset, cwd=source, env=env, stdout=subprocess.DEVNULL)
+    run("cmake", "--build", "--preset", preset, cwd=source, env=env)
 
 
 def wine_start(prefix):
@@ -91,28 +149,143 @@ def wine_stop(prefix):
     run("wineserver", "-k", env=wine_environment(prefix))
 
 
-def imports(exe):
-    need("x86_64-w64-mingw32-objdump")
+def executable(exe, arch):
+    _, tools, wanted_machine = ARCHES[arch]
+    need(tools + "objdump")
     need_file(exe)
-    table = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], check=True, capture_output=True, text=True)
-    dlls = [line.split(":", 1)[1].strip() for line in table.stdout.splitlines() if "DLL Name:" in line]
+    machine, subsystem, version = pe_header(exe)
+    print(f"{exe}: machine {machine:#x}, subsystem {subsystem}, version {version[0]}.{version[1]}")
+    if machine != wanted_machine:
+        fail(f"{exe} is for the machine {machine:#x}, not {wanted_machine:#x} ({arch})")
+    if subsystem != 3:
+        fail(f"{exe} is not a console program (subsystem {subsystem})")
+    if version > WINDOWS_7:
+        fail(f"{exe} needs Windows {version[0]}.{version[1]}: Windows 7 (6.1) would not start it")
+    table = output(tools + "objdump", "-p", exe)
+    dlls = [line.split(":", 1)[1].strip() for line in table.splitlines() if "DLL Name:" in line]
     print(exe, "imports", ", ".join(dlls))
     foreign = [dll for dll in dlls if dll.lower() not in WINDOWS_DLLS]
     if not dlls or foreign:
-        sys.exit(f"error: {exe} imports {', '.join(foreign) or 'no DLL at all'}")
+        fail(f"{exe} imports {', '.join(foreign) or 'no DLL at all'}")
 
 
-def package(preset):
-    need_file(f"build/{preset}/tunereg.exe")
-    run("cpack", "--preset", preset)
-    zips = glob.glob(f"build/{preset}/tunereg-*.zip")
-    if len(zips) != 1:
-        sys.exit(f"error: cpack made {zips or 'no ZIP'}")
-    names = sorted(name for name in zipfile.ZipFile(zips[0]).namelist() if not name.endswith("/"))
-    print(zips[0], "holds", ", ".join(names))
-    wanted = sorted(["tunereg.exe", "README.md", "LICENSE", "examples/frequencies.txt"])
-    if names != wanted:
-        sys.exit(f"error: the ZIP should hold {', '.join(wanted)}")
+def version_resource(exe, tools):
+    """The version resource as windres shows it: the binary FILEVERSION and PRODUCTVERSION, and the texts."""
+    rc = output(tools + "windres", "--input-format", "coff", "--output-format", "rc", "--input", exe)
+    fields = {m[1]: tuple(int(n) for n in m[2].split(",")) for m in re.finditer(r"^ (FILEVERSION|PRODUCTVERSION) ([\d, ]+)$", rc, re.M)}
+    texts = dict(re.findall(r'VALUE "(\w+)", "([^"]*)"', rc))
+    return fields, texts
+
+
+def check_package_exe(exe, tools, version):
+    sections = re.findall(r"^\s*\d+\s+(\S+)", output(tools + "objdump", "-h", exe), re.M)
+    print("sections:", ", ".join(sections))
+    if not sections or any(name.startswith(".debug") for name in sections):
+        fail("tunereg.exe keeps its debug sections")
+    fields, texts = version_resource(exe, tools)
+    print("version resource:", fields, texts)
+    numbers = tuple(int(n) for n in version.split(".")) + (0,)
+    wanted = {"FileVersion": version, "ProductVersion": version, "ProductName": "tunereg",
+              "OriginalFilename": "tunereg.exe"}
+    if fields != {"FILEVERSION": numbers, "PRODUCTVERSION": numbers}:
+        fail(f"the version resource gives {fields}, not {version}")
+    for name, text in wanted.items():
+        if texts.get(name) != text:
+            fail(f"the version resource's {name} is {texts.get(name)!r}, not {text!r}")
+    for name in ("FileDescription", "LegalCopyright"):
+        if not texts.get(name):
+            fail(f"the version resource has no {name}")
+
+
+def package(preset, version):
+    arch = preset.removeprefix("windows-")
+    _, tools, _ = ARCHES[arch]
+    need(tools + "objdump")
+    need(tools + "windres")
+    folder = os.path.join(ROOT, "build", preset)
+    need_file(os.path.join(folder, "tunereg.exe"))
+    name = f"tunereg-{version}-{preset}.zip"
+    for old in glob.glob(os.path.join(folder, "tunereg-*.zip*")):
+        os.remove(old)
+    run("cpack", "--preset", preset, cwd=ROOT)
+    made = sorted(os.path.basename(path) for path in glob.glob(os.path.join(folder, "tunereg-*.zip*")))
+    if made != [name, name + ".sha256"]:
+        fail(f"cpack made {made}, not {name} and {name}.sha256")
+    path = os.path.join(folder, name)
+    with open(path, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    with open(path + ".sha256") as f:
+        if f.read() != f"{digest}  {name}\n":
+            fail(f"{name}.sha256 does not hold the ZIP's SHA-256, {digest}")
+
+    with zipfile.ZipFile(path) as archive, tempfile.TemporaryDirectory() as temp:
+        names = sorted(n for n in archive.namelist() if not n.endswith("/"))
+        print(name, "holds", ", ".join(names))
+        wanted = sorted(["tunereg.exe", *PACKAGE_TEXTS])
+        if names != wanted:
+            fail(f"the ZIP should hold {', '.join(wanted)}")
+        for text, source in PACKAGE_TEXTS.items():
+            with open(os.path.join(ROOT, source), "rb") as f:
+                original = f.read()
+            data = archive.read(text)
+            if data.count(b"\r\n") != data.count(b"\n") or data.count(b"\r\n") != data.count(b"\r"):
+                fail(f"{text} has line ends other than CR LF")
+            if data != original.replace(b"\n", b"\r\n"):
+                fail(f"{text} is not {source} with CR LF line ends")
+        exe = archive.extract("tunereg.exe", temp)
+        check_package_exe(exe, tools, version)
+    print(f"{name}: {os.path.getsize(path)} bytes; tunereg.exe: {archive.getinfo('tunereg.exe').file_size} bytes")
+
+
+def install(build_dir):
+    with tempfile.TemporaryDirectory() as prefix:
+        run("cmake", "--install", build_dir, "--prefix", prefix)
+        found = sorted(os.path.relpath(os.path.join(folder, f), prefix)
+                       for folder, _, files in os.walk(prefix) for f in files)
+    wanted = sorted(["bin/tunereg", "share/doc/tunereg/README.md", "share/doc/tunereg/LICENSE",
+                     "share/doc/tunereg/examples/frequencies.txt"])
+    print("installed:", ", ".join(found))
+    if found != wanted:
+        fail(f"the install should make {', '.join(wanted)}")
+
+
+def reproducible(*arches):
+    for arch in arches:
+        need(ARCHES[arch][1] + "g++")
+    made = []
+    with tempfile.TemporaryDirectory() as temp:
+        # Two copies of the source in folders of different names and depths, with other file times and
+        # other time zones, built one after the other.
+        for n, (where, zone, age) in enumerate([("a/tunereg", "UTC0", 0), ("b/elsewhere/tunereg-copy", "EST5", 86400)]):
+            source = os.path.join(temp, where)
+            shutil.copytree(ROOT, source, ignore=shutil.ignore_patterns("build", ".git"))
+            then = time.time() - age
+            for folder, _, files in os.walk(source):
+                for f in files:
+                    os.utime(os.path.join(folder, f), (then, then))
+            env = dict(os.environ, TZ=zone)
+            env.pop("SOURCE_DATE_EPOCH", None)
+            files = {}
+            for arch in arches:
+                preset = ARCHES[arch][0]
+                build(preset, source, env)
+                run("cpack", "--preset", preset, cwd=source, env=env, stdout=subprocess.DEVNULL)
+                for path in [os.path.join(source, "build", preset, "tunereg.exe"),
+                             *glob.glob(os.path.join(source, "build", preset, "tunereg-*.zip*"))]:
+                    with open(path, "rb") as f:
+                        files[os.path.relpath(path, source)] = f.read()
+            made.append(files)
+            if n == 0:
+                time.sleep(2)  # a ZIP's times count in steps of two seconds
+    first, second = made
+    if sorted(first) != sorted(second) or len(first) != 3 * len(arches):
+        fail(f"the two builds made different files: {sorted(first)} and {sorted(second)}")
+    for name, data in sorted(first.items()):
+        same = "the same" if second[name] == data else "DIFFERENT"
+        print(f"{name}: {len(data)} bytes, SHA-256 {hashlib.sha256(data).hexdigest()}, {same} in both builds")
+    different = [name for name in first if first[name] != second[name]]
+    if different:
+        fail(f"the two builds differ in {', '.join(sorted(different))}")
 
 
 def check(tool, *args):
@@ -121,8 +294,8 @@ def check(tool, *args):
 
 
 def main():
-    steps = {"build": build, "wine-start": wine_start, "wine-stop": wine_stop, "imports": imports, "package": package,
-             "check": check}
+    steps = {"build": build, "wine-start": wine_start, "wine-stop": wine_stop, "executable": executable,
+             "package": package, "install": install, "reproducible": reproducible, "check": check}
     if len(sys.argv) < 3 or sys.argv[1] not in steps:
         sys.exit(__doc__)
     try:

@@ -11,6 +11,7 @@ Run one group of tests by naming its class, e.g. `test_tunereg.py Cases`.
 
 import os
 import pty
+import random
 import re
 import select
 import shlex
@@ -142,42 +143,51 @@ class Cases(unittest.TestCase):
 
 
 class Reader:
-    """Reads a stream with a time limit, so that what has not arrived shows as a failure, not a hang."""
+    """Reads a stream with a time limit, so that what has not arrived shows as a failure, not a hang.
 
-    def __init__(self, fd):
+    clean, where given, turns the bytes read into the text they show: it is applied to all that has been
+    read so far, and holds back the start of a sequence that has not fully arrived."""
+
+    def __init__(self, fd, clean=None):
         self.fd = fd
-        self.data = b""
+        self.clean = clean or (lambda data: data)
+        self.raw = b""
+        self.taken = 0  # how much of the text has been expected already
+
+    def text(self):
+        return self.clean(self.raw)[self.taken:]
+
+    def read(self, timeout):
+        """Reads what arrives within the time; False at the end of the stream or when nothing came."""
+        if not select.select([self.fd], [], [], timeout)[0]:
+            return False
+        try:
+            chunk = os.read(self.fd, 65536)
+        except OSError:  # a pseudo-terminal whose other end has closed
+            chunk = b""
+        self.raw += chunk
+        return bool(chunk)
 
     def expect(self, test, wanted, timeout=TIMEOUT):
         deadline = time.monotonic() + timeout
-        while len(self.data) < len(wanted) and self.data == wanted[:len(self.data)]:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+        text = self.text()
+        while len(text) < len(wanted) and text == wanted[:len(text)]:
+            if not self.read(max(0.0, deadline - time.monotonic())):
                 break
-            try:
-                chunk = os.read(self.fd, 65536)
-            except OSError:  # a pseudo-terminal whose other end has closed
-                chunk = b""
-            if not chunk:
-                break
-            self.data += chunk
-        got, self.data = self.data[:len(wanted)], self.data[len(wanted):]
-        test.assertEqual(got, wanted)
+            text = self.text()
+        self.taken += len(wanted)
+        test.assertEqual(text[:len(wanted)], wanted)
 
     def end(self, test):
         """The stream ends with nothing more in it."""
-        while select.select([self.fd], [], [], TIMEOUT)[0]:
-            chunk = os.read(self.fd, 65536)
-            if not chunk:
-                break
-            self.data += chunk
-        test.assertEqual(self.data, b"")
+        while self.read(TIMEOUT):
+            pass
+        test.assertEqual(self.text(), b"")
 
     def quiet(self, test, seconds):
         """Nothing more arrives for a while."""
-        if select.select([self.fd], [], [], seconds)[0]:
-            self.data += os.read(self.fd, 65536)
-        test.assertEqual(self.data, b"")
+        self.read(seconds)
+        test.assertEqual(self.text(), b"")
 
 
 def spawn(test, **kwargs):
@@ -249,26 +259,51 @@ class Delivery(unittest.TestCase):
         self.assertEqual((proc.wait(TIMEOUT), proc.stderr.read()), (0, b""))
 
 
-class Terminal(unittest.TestCase):
-    """Typed at a terminal: the head is on the screen before the first line, each entry right after its line."""
+# Wine draws its console on a terminal with escape sequences: it hides the cursor while it draws, clears
+# to the end of the line and draws a blank as a move of the cursor.
+WINE_DRAWING = re.compile(rb"\x1b\[\?25[lh]|\x1b\[K|\x1b\[(\d*)C")
+UNFINISHED_SEQUENCE = re.compile(rb"\x1b(\[[0-9;?]*)?\Z")
 
-    def test_typed_lines(self):
+
+def wine_screen(data):
+    """The text that Wine's console draws with these bytes."""
+    data = UNFINISHED_SEQUENCE.sub(b"", data)
+    return WINE_DRAWING.sub(lambda m: b" " * int(m[1] or 1) if m[0].endswith(b"C") else b"", data)
+
+
+class Terminal(unittest.TestCase):
+    """Typed at a terminal: the head is on the screen before the first line, each entry right after its line.
+
+    Natively the terminal shows exactly what the program writes: no echo, no output processing, and Ctrl-D
+    ends the input. The Windows build runs in Wine's console, which draws itself on the terminal and echoes
+    each line typed; Enter is a CR there, and Ctrl-Z then Enter ends the input."""
+
+    def start(self):
         master, slave = pty.openpty()
-        # The screen shows exactly what the program writes: no echo of the typing, no output processing.
         attrs = termios.tcgetattr(slave)
         attrs[1] &= ~termios.OPOST
         attrs[3] &= ~termios.ECHO
+        if WINDOWS:
+            attrs[0] &= ~termios.ICRNL  # Enter stays a CR, whether or not Wine has set the terminal raw yet
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
         proc = spawn(self, stdin=slave, stdout=slave)
         os.close(slave)
-        screen = Reader(master)
-        screen.expect(self, HEAD)
-        for number, text in enumerate([b"0AB3F2C0", b"0AB8AC20", b"0ABD6580"], 1):
-            os.write(master, text + b"\n")
-            screen.expect(self, entry(number, text))
-        os.write(master, bytes([attrs[6][termios.VEOF][0]]))  # the end-of-input key at the start of a line
-        self.assertEqual((proc.wait(TIMEOUT), proc.stderr.read()), (0, b""))
-        os.close(master)
+        self.addCleanup(os.close, master)
+        return proc, master, Reader(master, wine_screen if WINDOWS else None), attrs[6][termios.VEOF]
+
+    def test_typed_lines(self):
+        enter = b"\r" if WINDOWS else b"\n"
+        for how in ("an empty line", "the end-of-input key"):
+            with self.subTest(how):
+                proc, keyboard, screen, eof = self.start()
+                screen.expect(self, HEAD)
+                for number, text in enumerate([b"0AB3F2C0", b"0AB8AC20", b"0ABD6580"], 1):
+                    os.write(keyboard, text + enter)
+                    screen.expect(self, (text + b"\r\n" if WINDOWS else b"") + entry(number, text))
+                os.write(keyboard, enter if how == "an empty line" else b"\x1a\r" if WINDOWS else eof)
+                self.assertEqual((proc.wait(TIMEOUT), proc.stderr.read()), (0, b""))
+                screen.expect(self, b"\r\n" if WINDOWS else b"")
+                screen.end(self)
 
 
 class Endless(unittest.TestCase):
@@ -323,17 +358,30 @@ class Faults(unittest.TestCase):
 
 KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
 INJECTED_KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\tunereg-injected"
+INJECTION = b'00000001\r[' + INJECTED_KEY.encode() + b']\r"a"="b"\n00000002\n'
+
+# Where a key that a list smuggled in would show: the tops of the hives, and the key's own neighbours.
+LOOKOUTS = [r"HKEY_LOCAL_MACHINE", r"HKEY_LOCAL_MACHINE\SOFTWARE", r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft",
+            r"HKEY_CURRENT_USER", r"HKEY_CURRENT_USER\Software", r"HKEY_USERS", r"HKEY_CLASSES_ROOT"]
+NEIGHBOURS = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\TV System Services"
+
+# The two importers that the README offers: the Registry Editor (as a double-click runs it) and reg.
+IMPORTERS = {"regedit /S": ("regedit", "/S"), "reg import": ("reg", "import")}
 
 
 @unittest.skipUnless(WINDOWS and RUNNER, "needs the Windows build and Wine")
 class RegistryEditor(unittest.TestCase):
-    """The import file as the Registry Editor reads it, with Wine's regedit and reg."""
+    """The import file as Windows reads it, with Wine's regedit and reg, read back with reg query."""
 
     def wine(self, *args):
         return subprocess.run(RUNNER + list(args), capture_output=True, timeout=TIMEOUT)
 
     def setUp(self):
         self.folder = self.enterContext(tempfile.TemporaryDirectory())
+        self.clear()
+        self.before = self.keys()
+
+    def clear(self):
         for key in (KEY, INJECTED_KEY):
             self.wine("reg", "delete", key, "/f")
             self.assertIsNone(self.values(key))
@@ -350,11 +398,26 @@ class RegistryEditor(unittest.TestCase):
                 found[value[1]] = (value[2], value[3])
         return found
 
-    def import_file(self, data):
-        path = os.path.join(self.folder, "import.reg")
+    def keys(self):
+        """The keys at the lookouts and under the key's neighbours, all queried at once."""
+        queries = [(key,) for key in LOOKOUTS] + [(NEIGHBOURS, "/s")]
+        procs = [subprocess.Popen(RUNNER + ["reg", "query", *q], stdout=subprocess.PIPE) for q in queries]
+        found = set()
+        for proc in procs:
+            out = proc.communicate(timeout=TIMEOUT)[0].decode("latin-1")
+            found |= {line.strip() for line in out.splitlines() if line.startswith("HKEY_")}
+        return found
+
+    def new_keys(self):
+        """The keys that have appeared since the test began, other than the key and the keys above it."""
+        ours = {KEY.rsplit("\\", n)[0] for n in range(KEY.count("\\"))}
+        return self.keys() - self.before - ours
+
+    def import_file(self, importer, data):
+        path = os.path.join(self.folder, "autotune.reg")
         with open(path, "wb") as f:
             f.write(data)
-        result = self.wine("regedit", "/S", "Z:" + path.replace("/", "\\"))
+        result = self.wine(*IMPORTERS[importer], "Z:" + path.replace("/", "\\"))
         self.assertEqual(result.returncode, 0, result.stderr)
 
     def convert(self, data):
@@ -362,27 +425,40 @@ class RegistryEditor(unittest.TestCase):
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         return result.stdout
 
-    def test_example_list(self):
+    def test_lists(self):
         with open(EXAMPLE, "rb") as f:
-            texts = f.read().split()
-        self.import_file(self.convert(listing(texts, b"\r\n")))
-        expected = {str(n): ("REG_DWORD", "0x%x" % int(t, 16)) for n, t in enumerate(texts, 1)}
-        self.assertEqual(self.values(KEY), expected)
+            example = f.read().split()
+        randoms = random.Random(972).choices(range(2 ** 32), k=120)
+        lists = {
+            "the example list": listing(example, b"\r\n"),
+            "random values": listing([b"%08X" % n for n in [0, 0xFFFFFFFF, *randoms]], b"\r\n"),
+            "a list with lone CRs": INJECTION,
+        }
+        for importer in IMPORTERS:
+            for name, data in lists.items():
+                with self.subTest(importer=importer, list=name):
+                    self.clear()
+                    self.import_file(importer, self.convert(data))
+                    texts = [line.split(b"\r")[0] for line in data.split(b"\n") if line]
+                    expected = {str(n): ("REG_DWORD", "0x%x" % int(t, 16)) for n, t in enumerate(texts, 1)}
+                    self.assertEqual(self.values(KEY), expected)
+                    self.assertIsNone(self.values(INJECTED_KEY))
+                    self.assertEqual(self.new_keys(), set())
 
-    def test_a_lone_cr_imports_nothing_more(self):
-        injection = b'00000001\r[' + INJECTED_KEY.encode() + b']\r"a"="b"\n00000002\n'
-        self.import_file(self.convert(injection))
-        self.assertEqual(self.values(KEY), {"1": ("REG_DWORD", "0x1"), "2": ("REG_DWORD", "0x2")})
-        self.assertIsNone(self.values(INJECTED_KEY))
-
-    def test_the_registry_editor_takes_a_lone_cr_for_a_line_end(self):
+    def test_each_importer_takes_a_lone_cr_for_a_line_end(self):
         # Why the text of a line ends at a CR: a file that kept it would import another key.
-        self.import_file(HEAD + b'"1"=dword:00000001\r[' + INJECTED_KEY.encode() + b']\r"a"="b"\r\n')
-        self.assertEqual(self.values(INJECTED_KEY), {"a": ("REG_SZ", "b")})
+        for importer in IMPORTERS:
+            with self.subTest(importer):
+                self.clear()
+                self.import_file(importer, HEAD + b'"1"=dword:00000001\r[' + INJECTED_KEY.encode() + b']\r"a"="b"\r\n')
+                self.assertEqual(self.values(INJECTED_KEY), {"a": ("REG_SZ", "b")})
+                self.assertEqual(self.new_keys(), {INJECTED_KEY})
 
 
 if __name__ == "__main__":
-    if RUNNER:
-        support.need(RUNNER[0])
     support.need_file(PROGRAM)
+    if RUNNER[:1] == ["wine"]:
+        support.need_wine_for(PROGRAM)
+    elif RUNNER:
+        support.need(RUNNER[0])
     unittest.main(verbosity=2)
