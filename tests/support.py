@@ -57,9 +57,21 @@ ARCHES = {
     "x86": ("windows-x86", "i686-w64-mingw32-", 0x14C),
 }
 
-# What a stock Windows has: the kernel and the C run time.
-WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll"}
+# What a stock Windows has: the kernel and the C run time, and of them the functions that the executables
+# call, each of which Windows 7 (and every Windows since XP) has. A new one must be checked against
+# Windows 7's documentation before it is added here.
 WINDOWS_7 = (6, 1)
+WINDOWS_7_IMPORTS = {
+    "kernel32.dll": """DeleteCriticalSection EnterCriticalSection FreeLibrary GetLastError GetModuleHandleA
+        GetModuleHandleW GetProcAddress GetStartupInfoA InitializeCriticalSection IsDBCSLeadByteEx
+        LeaveCriticalSection LoadLibraryA MultiByteToWideChar SetUnhandledExceptionFilter Sleep TlsGetValue
+        VirtualProtect VirtualQuery WideCharToMultiByte __C_specific_handler""".split(),
+    "msvcrt.dll": """___lc_codepage_func ___mb_cur_max_func __getmainargs __initenv __iob_func __mb_cur_max
+        __p__acmdln __p__commode __p__fmode __set_app_type __setusermatherr _acmdln _amsg_exit _cexit _commode
+        _errno _fmode _initterm _iob _lock _onexit _unlock abort atoi calloc exit feof ferror fflush fgets
+        fprintf fputc free fwrite getc localeconv malloc memchr memcpy memset setlocale signal strchr strcspn
+        strerror strlen strncmp vfprintf wcslen""".split(),
+}
 
 # What each ZIP holds: the file in the ZIP, and the source file that it is made of with CR LF line ends.
 PACKAGE_TEXTS = {"README.txt": "README.md", "LICENSE.txt": "LICENSE",
@@ -134,6 +146,10 @@ def build(preset, source=ROOT, env=None):
 def wine_start(prefix):
     need("wine")
     env = wine_environment(prefix)
+    if os.path.exists(WINE32) and os.path.isdir(prefix) and not os.path.isdir(os.path.join(prefix, "drive_c/windows/syswow64")):
+        # Made before Wine's 32-bit half was installed, such a prefix would start no program at all.
+        print("making the Wine prefix anew: it has no 32-bit Windows folder")
+        shutil.rmtree(prefix)
     os.makedirs(prefix, exist_ok=True)
     # Wine's server and services outlive this step: they must not hold its output open, or the test
     # runner would wait for them.
@@ -161,12 +177,24 @@ def executable(exe, arch):
         fail(f"{exe} is not a console program (subsystem {subsystem})")
     if version > WINDOWS_7:
         fail(f"{exe} needs Windows {version[0]}.{version[1]}: Windows 7 (6.1) would not start it")
-    table = output(tools + "objdump", "-p", exe)
-    dlls = [line.split(":", 1)[1].strip() for line in table.splitlines() if "DLL Name:" in line]
-    print(exe, "imports", ", ".join(dlls))
-    foreign = [dll for dll in dlls if dll.lower() not in WINDOWS_DLLS]
-    if not dlls or foreign:
+    imports = {}  # DLL: the functions taken from it
+    dll = None
+    for line in output(tools + "objdump", "-p", exe).splitlines():
+        if "DLL Name:" in line:
+            dll = line.split(":", 1)[1].strip()
+            imports[dll] = []
+        elif dll and re.fullmatch(r"\s+[0-9a-f]+\s+\d+\s+\S+", line):
+            imports[dll].append(line.split()[-1])
+        elif not line.strip():
+            dll = None
+    print(exe, "imports", ", ".join(imports))
+    foreign = [dll for dll in imports if dll.lower() not in WINDOWS_7_IMPORTS]
+    if not imports or foreign:
         fail(f"{exe} imports {', '.join(foreign) or 'no DLL at all'}")
+    for dll, functions in imports.items():
+        unknown = sorted(set(functions) - set(WINDOWS_7_IMPORTS[dll.lower()]))
+        if not functions or unknown:
+            fail(f"{exe} takes from {dll} {', '.join(unknown) or 'no function'}, not checked against Windows 7")
 
 
 def version_resource(exe, tools):
