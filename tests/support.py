@@ -282,9 +282,11 @@ def reproducible(*arches):
         need(ARCHES[arch][1] + "g++")
     made = []
     with tempfile.TemporaryDirectory() as temp:
-        # Two copies of the source in folders of different names and depths, with other file times and
-        # other time zones, built one after the other.
-        for n, (where, zone, age) in enumerate([("a/tunereg", "UTC0", 0), ("b/elsewhere/tunereg-copy", "EST5", 86400)]):
+        # Two copies of the source in folders of different names and depths, with other file times, time
+        # zones and umasks, built one after the other.
+        builds = [("a/tunereg", "UTC0", 0, 0o022), ("b/elsewhere/tunereg-copy", "EST5", 86400, 0o002)]
+        for n, (where, zone, age, umask) in enumerate(builds):
+            os.umask(umask)
             source = os.path.join(temp, where)
             shutil.copytree(ROOT, source, ignore=shutil.ignore_patterns("build", ".git"))
             then = time.time() - age
