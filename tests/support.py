@@ -33,7 +33,6 @@ SKIPPED = 77
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 WINE32 = "/usr/lib/wine/wine"  # Wine's loader for 32-bit programs
-I386_WINE = "dpkg --add-architecture i386 && apt-get update && apt-get install -y wine32:i386"
 
 # The tool each step needs, and the Debian package that brings it.
 PACKAGES = {
@@ -102,7 +101,7 @@ def fail(text):
 
 def run(*args, **kwargs):
     print("+", " ".join(args), flush=True)
-    return subprocess.run(args, check=True, **kwargs)
+    subprocess.run(args, check=True, **kwargs)
 
 
 def output(*args):
@@ -136,7 +135,7 @@ def need_wine_for(exe):
 
 
 def build(preset, source=ROOT, env=None):
-    for arch, (windows_preset, tools, _) in ARCHES.items():
+    for windows_preset, tools, _ in ARCHES.values():
         if preset == windows_preset:
             need(tools + "g++")
     run("cmake", "--preset", preset, cwd=source, env=env, stdout=subprocess.DEVNULL)
