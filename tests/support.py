@@ -12,6 +12,7 @@
   support.py install BUILD          install a native build into a new folder and check the layout
   support.py reproducible ARCH...   build and package the source twice elsewhere and compare the results
   support.py check TOOL ARG...      run a checking tool, such as clang-tidy, on the sources
+  support.py missing                name each tool of the tests that is missing here, and its package
 
 A tool that is missing makes the step report as skipped (exit status 77) and name the package that
 brings it, unless TUNEREG_REQUIRE_ALL=1, as on CI, where a missing tool is an error.
@@ -45,6 +46,7 @@ PACKAGES = {
     "wine": "wine wine64",
     WINE32: "wine32:i386 (first: dpkg --add-architecture i386 && apt-get update); then delete the Wine prefix",
     "valgrind": "valgrind",
+    "faketime": "faketime",
     "clang-tidy": "clang-tidy",
     "cppcheck": "cppcheck",
     "clang-format": "clang-format",
@@ -72,8 +74,17 @@ WINDOWS_7_IMPORTS = {
         strerror strlen strncmp vfprintf wcslen""".split(),
 }
 
+# Header flags: the image can be moved (ASLR), anywhere in 64 bits, and its data is never run (DEP); and,
+# in the COFF header, that its base relocations were removed.
+DYNAMIC_BASE, NX_COMPAT, HIGH_ENTROPY_VA = 0x40, 0x100, 0x20
+RELOCS_STRIPPED = 0x1
+
+# The guide for Windows users, README.txt in the ZIPs, and the README of the source.
+GUIDE = "windows/README.txt"
+DOCUMENTS = ["README.md", GUIDE]
+
 # What each ZIP holds: the file in the ZIP, and the source file that it is made of with CR LF line ends.
-PACKAGE_TEXTS = {"README.txt": "README.md", "LICENSE.txt": "LICENSE",
+PACKAGE_TEXTS = {"README.txt": GUIDE, "LICENSE.txt": "LICENSE",
                  "examples/frequencies.txt": "examples/frequencies.txt"}
 
 
@@ -81,6 +92,13 @@ def need(tool):
     if shutil.which(tool):
         return
     skip_or_fail(f"{tool} is missing: apt-get install -y {PACKAGES[tool]}")
+
+
+def missing():
+    """Names each tool of the tests that is missing, with the package that brings it."""
+    for tool, package in PACKAGES.items():
+        if not shutil.which(tool):
+            print(f"  {tool}: apt-get install -y {package}")
 
 
 def skip_or_fail(text):
@@ -115,31 +133,38 @@ def wine_environment(prefix):
 
 
 def pe_header(path):
-    """The machine, subsystem and subsystem version in a Windows executable's header."""
+    """The fields of a Windows executable's COFF and optional headers that the checks read."""
     with open(path, "rb") as f:
         data = f.read(4096)
     (pe,) = struct.unpack_from("<I", data, 0x3C)
     if data[:2] != b"MZ" or data[pe:pe + 4] != b"PE\0\0":
         fail(f"{path} is not a Windows executable")
-    (machine,) = struct.unpack_from("<H", data, pe + 4)
+    machine, _, _, symbols_at, symbols, _, characteristics = struct.unpack_from("<HHIIIHH", data, pe + 4)
     optional = pe + 24  # after the signature and the COFF header
+    (magic,) = struct.unpack_from("<H", data, optional)
     major, minor = struct.unpack_from("<HH", data, optional + 48)
-    (subsystem,) = struct.unpack_from("<H", data, optional + 68)
-    return machine, subsystem, (major, minor)
+    subsystem, dll_characteristics = struct.unpack_from("<HH", data, optional + 68)
+    directories = optional + (112 if magic == 0x20B else 96)  # PE32+ or PE32
+    _, relocations = struct.unpack_from("<II", data, directories + 5 * 8)  # the base relocation table
+    return {"machine": machine, "subsystem": subsystem, "version": (major, minor), "symbols_at": symbols_at,
+            "symbols": symbols, "characteristics": characteristics, "dll_characteristics": dll_characteristics,
+            "relocations": relocations}
 
 
 def need_wine_for(exe):
     need("wine")
-    if pe_header(exe)[0] == ARCHES["x86"][2]:
+    if pe_header(exe)["machine"] == ARCHES["x86"][2]:
         need(WINE32)
 
 
-def build(preset, source=ROOT, env=None):
+def build(preset, source=ROOT, env=None, clock=()):
+    """Configures and builds a preset; clock, where given, is a command line that runs each step at a
+    faked time."""
     for windows_preset, tools, _ in ARCHES.values():
         if preset == windows_preset:
             need(tools + "g++")
-    run("cmake", "--preset", preset, cwd=source, env=env, stdout=subprocess.DEVNULL)
-    run("cmake", "--build", "--preset", preset, cwd=source, env=env)
+    run(*clock, "cmake", "--preset", preset, cwd=source, env=env, stdout=subprocess.DEVNULL)
+    run(*clock, "cmake", "--build", "--preset", preset, cwd=source, env=env)
 
 
 def wine_start(prefix):
@@ -168,14 +193,26 @@ def executable(exe, arch):
     _, tools, wanted_machine = ARCHES[arch]
     need(tools + "objdump")
     need_file(exe)
-    machine, subsystem, version = pe_header(exe)
-    print(f"{exe}: machine {machine:#x}, subsystem {subsystem}, version {version[0]}.{version[1]}")
+    header = pe_header(exe)
+    machine, subsystem, version = header["machine"], header["subsystem"], header["version"]
+    print(f"{exe}: machine {machine:#x}, subsystem {subsystem}, version {version[0]}.{version[1]}, "
+          f"DllCharacteristics {header['dll_characteristics']:#06x}, {header['symbols']} symbols, "
+          f"{header['relocations']} bytes of base relocations")
     if machine != wanted_machine:
         fail(f"{exe} is for the machine {machine:#x}, not {wanted_machine:#x} ({arch})")
     if subsystem != 3:
         fail(f"{exe} is not a console program (subsystem {subsystem})")
     if version > WINDOWS_7:
         fail(f"{exe} needs Windows {version[0]}.{version[1]}: Windows 7 (6.1) would not start it")
+    if header["symbols_at"] or header["symbols"]:
+        fail(f"{exe} keeps a symbol table of {header['symbols']} symbols")
+    # Windows loads the program at a random address (ASLR) and runs no code from its data (DEP) only if
+    # the header asks for it, and can move it only where the base relocations are kept.
+    wanted = DYNAMIC_BASE | NX_COMPAT | (HIGH_ENTROPY_VA if arch == "x64" else 0)
+    if header["dll_characteristics"] & wanted != wanted:
+        fail(f"{exe} has DllCharacteristics {header['dll_characteristics']:#06x}, without all of {wanted:#06x}")
+    if header["characteristics"] & RELOCS_STRIPPED or not header["relocations"]:
+        fail(f"{exe} has no base relocations: Windows cannot load it at another address")
     imports = {}  # DLL: the functions taken from it
     dll = None
     for line in output(tools + "objdump", "-p", exe).splitlines():
@@ -197,11 +234,16 @@ def executable(exe, arch):
 
 
 def version_resource(exe, tools):
-    """The version resource as windres shows it: the binary FILEVERSION and PRODUCTVERSION, and the texts."""
+    """The version resource as windres shows it: the binary FILEVERSION and PRODUCTVERSION, the texts, the
+    names of the string blocks and the translations (language and code page) that it declares."""
     rc = output(tools + "windres", "--input-format", "coff", "--output-format", "rc", "--input", exe)
     fields = {m[1]: tuple(int(n) for n in m[2].split(",")) for m in re.finditer(r"^ (FILEVERSION|PRODUCTVERSION) ([\d, ]+)$", rc, re.M)}
     texts = dict(re.findall(r'VALUE "(\w+)", "([^"]*)"', rc))
-    return fields, texts
+    blocks = [name.upper() for name in re.findall(r'BLOCK "([0-9A-Fa-f]{8})"', rc)]
+    translation = re.search(r'VALUE "Translation",((?:\s*0x[0-9a-fA-F]+,\s*\d+,?)+)', rc)
+    numbers = [int(n, 0) for n in re.findall(r"0x[0-9a-fA-F]+|\d+", translation[1])] if translation else []
+    translations = [f"{language:04X}{code_page:04X}" for language, code_page in zip(numbers[::2], numbers[1::2])]
+    return fields, texts, blocks, translations
 
 
 def check_package_exe(exe, tools, version):
@@ -209,8 +251,11 @@ def check_package_exe(exe, tools, version):
     print("sections:", ", ".join(sections))
     if not sections or any(name.startswith(".debug") for name in sections):
         fail("tunereg.exe keeps its debug sections")
-    fields, texts = version_resource(exe, tools)
-    print("version resource:", fields, texts)
+    fields, texts, blocks, translations = version_resource(exe, tools)
+    print("version resource:", fields, texts, "string blocks", blocks, "translations", translations)
+    # Explorer shows the texts of the string block that the translation names, and no text without one.
+    if not blocks or blocks != translations:
+        fail(f"the version resource's translations {translations} do not name its string blocks {blocks}")
     numbers = tuple(int(n) for n in version.split(".")) + (0,)
     wanted = {"FileVersion": version, "ProductVersion": version, "ProductName": "tunereg",
               "OriginalFilename": "tunereg.exe"}
@@ -224,7 +269,26 @@ def check_package_exe(exe, tools, version):
             fail(f"the version resource has no {name}")
 
 
-def package(preset, version):
+def check_documents(version, release_time):
+    """Every version, ZIP name and date that the documents show is this release's."""
+    release_date = time.strftime("%Y-%m-%d", time.gmtime(release_time))
+    for document in DOCUMENTS:
+        with open(os.path.join(ROOT, document), encoding="utf-8") as f:
+            text = f.read()
+        versions = re.findall(r"(?<![\d.])\d+\.\d+\.\d+(?![\d.])", text)
+        zips = re.findall(r"tunereg-([^\s`]*?)-windows-x(?:64|86)\.zip", text)
+        dates = re.findall(r"(?<!\d)\d{4}-\d\d-\d\d(?!\d)", text)
+        print(f"{document} shows the versions {sorted(set(versions))}, the ZIPs of {sorted(set(zips))} and the "
+              f"dates {sorted(set(dates))}")
+        if not versions or set(versions + zips) != {version}:
+            fail(f"{document} shows other versions than {version}: {sorted(set(versions + zips))}")
+        if set(dates) - {release_date}:
+            fail(f"{document} shows other dates than the release date {release_date}: {sorted(set(dates))}")
+
+
+def package(preset, version, release_time):
+    release_time = int(release_time)
+    check_documents(version, release_time)
     arch = preset.removeprefix("windows-")
     _, tools, _ = ARCHES[arch]
     need(tools + "objdump")
@@ -259,7 +323,16 @@ def package(preset, version):
                 fail(f"{text} has line ends other than CR LF")
             if data != original.replace(b"\n", b"\r\n"):
                 fail(f"{text} is not {source} with CR LF line ends")
+            if text == "README.txt" and not data.isascii():
+                fail(f"{text} is not plain ASCII: Notepad may show it wrong")
+        stamps = {info.filename: info.date_time for info in archive.infolist()}
+        release = time.gmtime(release_time)[:6]
+        if set(stamps.values()) != {release}:
+            fail(f"the ZIP's entries are dated {sorted(set(stamps.values()))}, not the release time {release}")
         exe = archive.extract("tunereg.exe", temp)
+        with open(exe, "rb") as packed, open(os.path.join(folder, "tunereg.exe"), "rb") as built:
+            if packed.read() != built.read():
+                fail("the ZIP's tunereg.exe is not the executable that was built and checked")
         check_package_exe(exe, tools, version)
     print(f"{name}: {os.path.getsize(path)} bytes; tunereg.exe: {archive.getinfo('tunereg.exe').file_size} bytes")
 
@@ -269,8 +342,8 @@ def install(build_dir):
         run("cmake", "--install", build_dir, "--prefix", prefix)
         found = sorted(os.path.relpath(os.path.join(folder, f), prefix)
                        for folder, _, files in os.walk(prefix) for f in files)
-    wanted = sorted(["bin/tunereg", "share/doc/tunereg/README.md", "share/doc/tunereg/LICENSE",
-                     "share/doc/tunereg/examples/frequencies.txt"])
+    wanted = sorted(["bin/tunereg", "share/doc/tunereg/README.md", "share/doc/tunereg/guide.txt",
+                     "share/doc/tunereg/LICENSE", "share/doc/tunereg/examples/frequencies.txt"])
     print("installed:", ", ".join(found))
     if found != wanted:
         fail(f"the install should make {', '.join(wanted)}")
@@ -279,12 +352,17 @@ def install(build_dir):
 def reproducible(*arches):
     for arch in arches:
         need(ARCHES[arch][1] + "g++")
+    need("faketime")
     made = []
     with tempfile.TemporaryDirectory() as temp:
         # Two copies of the source in folders of different names and depths, with other file times, time
-        # zones and umasks, built one after the other.
-        builds = [("a/tunereg", "UTC0", 0, 0o022), ("b/elsewhere/tunereg-copy", "EST5", 86400, 0o002)]
-        for n, (where, zone, age, umask) in enumerate(builds):
+        # zones and umasks, built one after the other, the second with the clock years ahead, so that a
+        # build date that leaks into a file shows. (Under faketime a process keeps the time zone it
+        # started with, whatever it sets later, so that build is the one in UTC.)
+        later = "@2031-07-14 15:26:53"
+        builds = [("a/tunereg", "EST5", 0, 0o022, ()), ("b/elsewhere/tunereg-copy", "UTC0", 86400, 0o002,
+                                                        ("faketime", "-f", later))]
+        for n, (where, zone, age, umask, clock) in enumerate(builds):
             os.umask(umask)
             source = os.path.join(temp, where)
             shutil.copytree(ROOT, source, ignore=shutil.ignore_patterns("build", ".git"))
@@ -294,11 +372,15 @@ def reproducible(*arches):
                     os.utime(os.path.join(folder, f), (then, then))
             env = dict(os.environ, TZ=zone)
             env.pop("SOURCE_DATE_EPOCH", None)
+            if clock:
+                year = subprocess.run([*clock, "date", "+%Y"], env=env, check=True, capture_output=True, text=True)
+                if year.stdout.strip() != later[1:5]:
+                    fail(f"faketime did not move the clock to {later[1:5]}: the year is {year.stdout.strip()}")
             files = {}
             for arch in arches:
                 preset = ARCHES[arch][0]
-                build(preset, source, env)
-                run("cpack", "--preset", preset, cwd=source, env=env, stdout=subprocess.DEVNULL)
+                build(preset, source, env, clock)
+                run(*clock, "cpack", "--preset", preset, cwd=source, env=env, stdout=subprocess.DEVNULL)
                 for path in [os.path.join(source, "build", preset, "tunereg.exe"),
                              *glob.glob(os.path.join(source, "build", preset, "tunereg-*.zip*"))]:
                     with open(path, "rb") as f:
@@ -323,9 +405,9 @@ def check(tool, *args):
 
 
 def main():
-    steps = {"build": build, "wine-start": wine_start, "wine-stop": wine_stop, "executable": executable,
+    steps = {"missing": missing, "build": build, "wine-start": wine_start, "wine-stop": wine_stop, "executable": executable,
              "package": package, "install": install, "reproducible": reproducible, "check": check}
-    if len(sys.argv) < 3 or sys.argv[1] not in steps:
+    if len(sys.argv) < 2 or sys.argv[1] not in steps:
         sys.exit(__doc__)
     try:
         steps[sys.argv[1]](*sys.argv[2:])

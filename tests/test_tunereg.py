@@ -3,6 +3,7 @@
 
 The program under test comes from the environment:
   TUNEREG_PROGRAM  the executable
+  TUNEREG_PACKAGE  a Windows ZIP, whose tunereg.exe is then the executable
   TUNEREG_RUNNER   a command line to run it under (wine, valgrind ...), empty for none
   TUNEREG_WINDOWS  1 for a Windows build, whose own messages end in CR LF
 
@@ -22,10 +23,12 @@ import threading
 import time
 import tempfile
 import unittest
+import zipfile
 
 import support
 
 PROGRAM = os.environ.get("TUNEREG_PROGRAM", "")
+PACKAGE = os.environ.get("TUNEREG_PACKAGE", "")
 RUNNER = shlex.split(os.environ.get("TUNEREG_RUNNER", ""))
 WINDOWS = os.environ.get("TUNEREG_WINDOWS") == "1"
 MESSAGE_END = b"\r\n" if WINDOWS else b"\n"
@@ -206,6 +209,17 @@ def spawn(test, **kwargs):
     return proc
 
 
+def file_settles(path, wanted, timeout=TIMEOUT):
+    """What a file holds once it holds the wanted bytes, or when the time is up."""
+    deadline = time.monotonic() + timeout
+    while True:
+        with open(path, "rb") as f:
+            data = f.read()
+        if data == wanted or time.monotonic() > deadline:
+            return data
+        time.sleep(0.05)
+
+
 class Delivery(unittest.TestCase):
     """Through a pipe held open, each part of the file arrives before the next line is read."""
 
@@ -234,6 +248,24 @@ class Delivery(unittest.TestCase):
         proc.stdin.flush()
         out.expect(self, entry(1, b"0AB3F2C0"))
         self.assertEqual((proc.wait(TIMEOUT), proc.stderr.read()), (0, b""))
+
+    def test_each_entry_in_a_file_before_the_next_line(self):
+        # Written to a file, the output is not sent at each line end but when the buffer fills or is flushed:
+        # the file must hold each entry while the program waits for the next line.
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        path = os.path.join(folder, "autotune.reg")
+        with open(path, "wb") as f:
+            proc = spawn(self, stdout=f)
+        texts = FREQS[:3]
+        for n, text in enumerate(texts):
+            self.assertEqual(file_settles(path, output(*texts[:n])), output(*texts[:n]))
+            proc.stdin.write(text + b"\r\n")
+            proc.stdin.flush()
+        self.assertEqual(file_settles(path, output(*texts)), output(*texts))
+        proc.stdin.close()
+        self.assertEqual((proc.wait(TIMEOUT), proc.stderr.read()), (0, b""))
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), output(*texts))
 
     def test_ctrl_z_ends_the_input_at_once(self):
         proc, out = self.start()
@@ -365,6 +397,9 @@ LOOKOUTS = [r"HKEY_LOCAL_MACHINE", r"HKEY_LOCAL_MACHINE\SOFTWARE", r"HKEY_LOCAL_
             r"HKEY_CURRENT_USER", r"HKEY_CURRENT_USER\Software", r"HKEY_USERS", r"HKEY_CLASSES_ROOT"]
 NEIGHBOURS = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\TV System Services"
 
+# What reg says, in part, where a key is not there.
+NO_KEY = b"unable to find the specified registry key"
+
 # The two importers that the README offers: the Registry Editor (as a double-click runs it) and reg.
 IMPORTERS = {"regedit /S": ("regedit", "/S"), "reg import": ("reg", "import")}
 
@@ -390,6 +425,7 @@ class RegistryEditor(unittest.TestCase):
         """The values of a key as {name: (type, data)}, or None where there is no such key."""
         result = self.wine("reg", "query", key)
         if result.returncode != 0:
+            self.assertIn(NO_KEY, (result.stdout + result.stderr).lower(), f"reg query {key} failed")
             return None
         found = {}
         for line in result.stdout.decode("latin-1").splitlines():
@@ -403,8 +439,9 @@ class RegistryEditor(unittest.TestCase):
         queries = [(key,) for key in LOOKOUTS] + [(NEIGHBOURS, "/s")]
         procs = [subprocess.Popen(RUNNER + ["reg", "query", *q], stdout=subprocess.PIPE) for q in queries]
         found = set()
-        for proc in procs:
+        for query, proc in zip(queries, procs):
             out = proc.communicate(timeout=TIMEOUT)[0].decode("latin-1")
+            self.assertEqual(proc.returncode, 0, f"reg query {' '.join(query)} failed: {out}")
             found |= {line.strip() for line in out.splitlines() if line.startswith("HKEY_")}
         return found
 
@@ -456,6 +493,12 @@ class RegistryEditor(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if PACKAGE:
+        # The executable as users get it: unpacked from its ZIP.
+        support.need_file(PACKAGE)
+        unpacked = tempfile.TemporaryDirectory()
+        with zipfile.ZipFile(PACKAGE) as archive:
+            PROGRAM = archive.extract("tunereg.exe", unpacked.name)
     support.need_file(PROGRAM)
     if RUNNER[:1] == ["wine"]:
         support.need_wine_for(PROGRAM)
