@@ -492,6 +492,407 @@ class RegistryEditor(unittest.TestCase):
                 self.assertEqual(self.new_keys(), {INJECTED_KEY})
 
 
+GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "windows", "README.txt")
+GUIDE_KEY = r"HKLM\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
+WOW64_KEY = r"HKLM\SOFTWARE\Wow6432Node\Microsoft\TV System Services\TVAutoTune\TS972-1"
+WINE64 = "/usr/lib/wine/wine64"  # Wine's loader for 64-bit programs: cmd and reg as on 64-bit Windows
+
+# What the guide's indented blocks are, by their first word: commands for cmd.exe and for a Unix shell,
+# which the tests run; commands that cannot run here; and text that Windows or a file shows.
+CMD_WORDS = {"cd", "reg", "tunereg.exe", "echo", "for", "set", "cmd"}
+SH_WORDS = {"awk", "printf"}
+NOT_RUNNABLE = {"Get-Content": "PowerShell", "'{0:X8}'": "PowerShell", "Get-FileHash": "PowerShell",
+                "certutil": "Wine's certutil is a stub that computes no checksum"}
+SHOWN = re.compile(r"HKEY_|Windows Registry Editor|Line |tunereg-|\d+ MHz = |0  ")
+
+
+class GuideText:
+    """The guide's sections and their indented blocks; it keeps count of the command blocks used."""
+
+    def __init__(self):
+        with open(GUIDE, encoding="ascii") as f:
+            lines = f.read().splitlines()
+        self.sections = {}  # title: [(kind, lines)]
+        self.texts = {}  # title: the section's text
+        self.used = set()
+        title = None
+        block = None
+        for n, line in enumerate(lines):
+            if n + 1 < len(lines) and lines[n + 1] and set(lines[n + 1]) <= {"-", "="} \
+                    and len(lines[n + 1]) == len(line):
+                title = line
+                self.sections[title] = []
+                self.texts[title] = ""
+                continue
+            if title is None:
+                continue
+            self.texts[title] = " ".join((self.texts[title] + " " + line).split())
+            if line.startswith("    ") and (block is not None or not lines[n - 1].strip()):
+                if block is None:
+                    block = []
+                    self.sections[title].append(block)
+                block.append(line[4:])
+            elif line.strip() or block is None or not n + 1 < len(lines) or not lines[n + 1].startswith("    "):
+                block = None
+            else:
+                block.append("")  # an empty line inside a block
+        self.kinds = {}
+        for title, blocks in self.sections.items():
+            for index, block in enumerate(blocks):
+                while block and not block[-1]:
+                    block.pop()
+                self.kinds[title, index] = self.kind(title, block)
+
+    @staticmethod
+    def kind(title, block):
+        word = block[0].split()[0]
+        if word in CMD_WORDS:
+            return "cmd"
+        if word in SH_WORDS:
+            return "sh"
+        if word in NOT_RUNNABLE:
+            return "not runnable"
+        if SHOWN.match(block[0]):
+            return "shown"
+        raise AssertionError(f"the guide's section {title!r} has a block that the tests do not know: {block[0]}")
+
+    def block(self, title, index, kind):
+        """The lines of the index-th block of a section, which must be of the kind given."""
+        found = self.sections[title][index]
+        assert self.kinds[title, index] == kind, f"{title!r} block {index} is {self.kinds[title, index]}: {found}"
+        self.used.add((title, index))
+        return list(found)
+
+    def unused(self, kinds, leave_out=()):
+        return [(title, index) for (title, index), kind in self.kinds.items()
+                if kind in kinds and title not in leave_out and (title, index) not in self.used]
+
+
+def with_length(lines, n):
+    """The guide's commands for a list of n lines: the numbers to delete start at n + 1."""
+    return [re.sub(r"\(\d+,1,499\)", f"({n + 1},1,499)", line) for line in lines]
+
+
+class Windows:
+    """A Wine prefix of its own, as a Windows machine whose user follows the guide: the ZIP unpacked into
+    C:\\tunereg, and commands typed into cmd.exe."""
+
+    def __init__(self, test, bits):
+        self.test = test
+        self.bits = bits
+        self.root = test.enterContext(tempfile.TemporaryDirectory())
+        self.env = support.wine_environment(os.path.join(self.root, "prefix"))
+        if bits == 32:
+            self.env["WINEARCH"] = "win32"
+        self.loader = WINE64 if bits == 64 else "wine"
+        # One Wine server for all that the test runs, so that each command starts as fast as on Windows.
+        quiet = {"env": self.env, "stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+                 "stderr": subprocess.DEVNULL, "check": True, "timeout": 300}
+        os.makedirs(self.env["WINEPREFIX"])
+        subprocess.run(["wineserver", "-p"], **quiet)
+        test.addCleanup(subprocess.run, ["wineserver", "-k"], env=self.env)
+        subprocess.run(["wineboot", "-i"], **quiet)
+        self.folder = os.path.join(self.env["WINEPREFIX"], "drive_c", "tunereg")
+        with zipfile.ZipFile(PACKAGE) as archive:
+            archive.extractall(self.folder)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def cmd(self, lines):
+        """Types the lines into cmd.exe, in C:\\tunereg, and gives each line's output and status."""
+        script = ["cd /d C:\\tunereg", "echo ##status %ERRORLEVEL%##"]
+        for line in lines:
+            script += [line, "echo ##status %ERRORLEVEL%##"]
+        path = os.path.join(self.root, "typed.txt")
+        with open(path, "wb") as f:
+            f.write("".join(line + "\r\n" for line in script).encode("ascii"))
+        with open(path, "rb") as typed:
+            result = subprocess.run([self.loader, "cmd"], stdin=typed, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    env=self.env, cwd=self.folder, timeout=600)
+        screen = result.stdout.decode("latin-1")
+        parts = re.split(r"##status (\d+)##\r\n", screen)
+        prompt = re.compile(r"(?m)^[A-Z]:\\[^\r\n>]*>")
+        said = [(prompt.sub("", text).strip("\r\n"), int(status)) for text, status in zip(parts[0::2], parts[1::2])]
+        self.test.assertEqual(len(said), len(lines) + 1, screen)
+        self.test.assertEqual(said[0][1], 0, screen)  # the folder is there
+        return list(zip(lines, *zip(*said[1:])))
+
+    def reg(self, *args):
+        return subprocess.run([self.loader, "reg", *args], capture_output=True, env=self.env, timeout=TIMEOUT)
+
+    def values(self, key, view=()):
+        """A key's values as {name: (type, data)}, read with reg query in a view; None where there is no key."""
+        result = self.reg("query", key, *view)
+        return query_values(self.test, result.returncode, result.stdout + result.stderr)
+
+    def views(self):
+        """What each view holds of the key: the 64-bit view (also read as Wow6432Node) and the 32-bit one."""
+        if self.bits == 32:
+            return {"one view": self.values(GUIDE_KEY)}
+        return {"64-bit": self.values(GUIDE_KEY, ["/reg:64"]), "32-bit": self.values(GUIDE_KEY, ["/reg:32"]),
+                "Wow6432Node": self.values(WOW64_KEY, ["/reg:64"])}
+
+    def import_file(self, name, *view):
+        result = self.reg("import", "C:\\tunereg\\" + name, *view)
+        self.test.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+
+def query_values(test, status, screen):
+    """The values that reg query showed, or None where it said that there is no such key."""
+    if status != 0:
+        test.assertIn(NO_KEY, screen.lower() if isinstance(screen, bytes) else screen.lower().encode(), screen)
+        return None
+    text = screen.decode("latin-1") if isinstance(screen, bytes) else screen
+    return {m[1]: (m[2], m[3]) for m in re.finditer(r"(?m)^[ \t]+(\S+)[ \t]+(REG_\w+)[ \t]+(.*?)\s*$", text)}
+
+
+def dwords(texts):
+    """The values that a list of these hexadecimal texts sets, as reg query shows them."""
+    return {str(n): ("REG_DWORD", "0x%x" % int(t, 16)) for n, t in enumerate(texts, 1)}
+
+
+@unittest.skipUnless(PACKAGE, "needs a Windows ZIP")
+class Guide(unittest.TestCase):
+    """The guide followed as its reader would, on the ZIP's contents, each command typed as written."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.guide = GuideText()
+        with open(EXAMPLE, "rb") as f:
+            cls.example = f.read().split()
+        cls.arch = "x86" if support.pe_header(PROGRAM)["machine"] == support.ARCHES["x86"][2] else "x64"
+
+    @classmethod
+    def tearDownClass(cls):
+        # Every command of the guide that can run here has run; the 32-bit Windows ones on the 32-bit build.
+        left = cls.guide.unused({"cmd", "sh"}, leave_out={"32-bit Windows"} if cls.arch == "x64" else ())
+        if left:
+            raise AssertionError(f"commands of the guide that no test ran: {left}")
+
+    def check_shown(self, shown, actual):
+        """Each line that the guide shows, other than "...", is a line of what was actually there."""
+        lines = actual.replace("\r\n", "\n").split("\n")
+        for line in shown:
+            if line.strip() and line.strip() != "...":
+                self.assertIn(line, lines)
+
+    def test_the_example_list_and_the_worked_conversion(self):
+        table = self.guide.block("The example list", 0, "shown")
+        rows = [row.split() for row in table[1:]]
+        for line, channel, mhz, unit, text in rows:
+            self.assertEqual((line, channel, unit), (channel, line, "MHz"))
+            self.assertEqual(text, "%08X" % (int(mhz) * 1000000))
+            self.assertTrue(40 <= int(mhz) <= 1000)
+        self.assertEqual([row[0] for row in rows], [str(n) for n in range(1, len(rows) + 1)])
+        self.assertEqual([row[4].encode() for row in rows], self.example)
+
+        worked = " ".join(" ".join(self.guide.block("Making your own list", 0, "shown")).split())
+        mhz, hz, terms, digits = re.fullmatch(r"(\d+) MHz = ([\d,]+) Hz = (.*?) = ([0-9A-F]{8}) \(.*\)", worked).groups()
+        hz = int(hz.replace(",", ""))
+        self.assertEqual(hz, int(mhz) * 1000000)
+        products = re.findall(r"(\d+) x ([\d,]+)", terms)
+        self.assertEqual(sum(int(a) * int(b.replace(",", "")) for a, b in products), hz)
+        self.assertEqual([int(b.replace(",", "")) for _, b in products], [16 ** k for k in range(7, -1, -1)])
+        self.assertEqual("".join("%X" % int(a) for a, _ in products), digits)
+        self.assertEqual(digits, "%08X" % hz)
+
+    def test_the_unix_shell_converters(self):
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        mhz = [row.split()[2] for row in self.guide.block("The example list", 0, "shown")[1:]]
+        with open(os.path.join(folder, "mhz.txt"), "w") as f:
+            f.write("\n".join(mhz[:5]) + "\n\n" + "\n".join(mhz[5:]) + "\n\n")
+        [awk] = self.guide.block("Making your own list", 2, "sh")
+        subprocess.run(["sh", "-c", awk], cwd=folder, check=True, timeout=TIMEOUT)
+        with open(os.path.join(folder, "list.txt"), "rb") as f:
+            self.assertEqual(f.read().split(b"\n"), self.example + [b""])
+        [one] = self.guide.block("Making your own list", 4, "sh")
+        result = subprocess.run(["sh", "-c", one], capture_output=True, check=True, timeout=TIMEOUT)
+        self.assertEqual(result.stdout, b"1CBABC80\n")
+
+    def test_64_bit_windows(self):
+        windows = Windows(self, 64)
+        [(_, arch, status)] = windows.cmd(self.guide.block("Which ZIP", 1, "cmd"))
+        self.assertEqual((arch, status), ("AMD64", 0))
+        self.assertIn("AMD64 means 64-bit Windows", self.guide.texts["Which ZIP"])
+        self.first_use(windows)
+        self.registry_views(windows)
+        self.replace_and_go_back(windows)
+        self.converting(windows)
+        self.bad_lists(windows)
+        [(_, decimal, status)] = windows.cmd(self.guide.block("Making your own list", 5, "cmd"))
+        self.assertEqual((decimal, status), ("474000000", 0))
+        self.assertIn("prints 474000000", self.guide.texts["Making your own list"])
+
+    def first_use(self, windows):
+        """The quick start on a machine with no key yet, then going back to no key."""
+        self.assertEqual(set(windows.views().values()), {None})
+        lines = self.guide.block("Quick start", 0, "cmd")
+        said = windows.cmd(lines)
+        for line, screen, status in said:
+            with self.subTest(line):
+                if line.startswith("reg export"):
+                    self.assertEqual(status, 1)
+                    self.assertIn(NO_KEY.decode(), screen.lower())
+                    self.assertIn('"' + NO_KEY.decode() + '"', self.guide.texts["Quick start"])
+                    self.assertFalse(os.path.exists(windows.path(re.search(r" (\S+\.reg) ", line)[1])))
+                else:
+                    self.assertEqual(status, 0, screen)
+                if line.startswith("reg query"):
+                    self.assertEqual(query_values(self, status, screen), dwords(self.example))
+                    self.check_shown(self.guide.block("Quick start", 1, "shown"), screen)
+        self.assertEqual(windows.read("autotune.reg"), output(*self.example))
+        self.assertEqual(windows.views(), dict.fromkeys(["64-bit", "32-bit", "Wow6432Node"], dwords(self.example)))
+
+        said = windows.cmd(self.guide.block("Going back", 0, "cmd"))
+        for line, screen, status in said:
+            with self.subTest(line):
+                if line.startswith("reg import"):
+                    self.assertEqual(status, 1)
+                    self.assertIn("was not found", screen)
+                else:
+                    self.assertEqual(status, 0, screen)
+        self.assertEqual(set(windows.views().values()), {None})
+
+    def registry_views(self, windows):
+        """Which view each way of importing writes."""
+        windows.write("autotune.reg", output(*self.example))
+        one_view = {"64-bit": dwords(self.example), "32-bit": None, "Wow6432Node": None}
+        for how, command in [("reg import", ["reg", "import"]), ("a double-click", ["regedit", "/S"]),
+                             ("reg import /reg:64", ["reg", "import", "/reg:64"])]:
+            with self.subTest(how):
+                result = subprocess.run([WINE64, *command[:2], "C:\\tunereg\\autotune.reg", *command[2:]],
+                                        capture_output=True, env=windows.env, timeout=TIMEOUT)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(windows.views(), one_view)
+                self.assertEqual(windows.reg("delete", GUIDE_KEY, "/f", "/reg:64").returncode, 0)
+        windows.import_file("autotune.reg", "/reg:32")
+        self.assertEqual(windows.views(), {"64-bit": None, "32-bit": dwords(self.example),
+                                           "Wow6432Node": dwords(self.example)})
+        self.assertEqual(windows.reg("delete", GUIDE_KEY, "/f", "/reg:32").returncode, 0)
+        self.assertEqual(set(windows.views().values()), {None})
+
+    def old_list(self, windows, *views):
+        """A key as a tuner and an older, longer list left it: 40 values and the tuner's AutoTune data."""
+        old = [b"%08X" % (55250000 + 7000000 * n) for n in range(40)]
+        windows.write("old.reg", output(*old).replace(
+            b"]\r\n", b']\r\n"AutoTune"=hex:01,00,00,00,fe,ff,10,27,00,00,c0,a8\r\n', 1))
+        for view in views:
+            windows.import_file("old.reg", *view)
+        before = windows.views()
+        self.assertEqual(len(before[next(iter(before))]), 41)
+        self.assertEqual(before[next(iter(before))]["AutoTune"], ("REG_BINARY", "01000000FEFF10270000C0A8"))
+        return before
+
+    def replace_and_go_back(self, windows):
+        before = self.old_list(windows, ["/reg:64"], ["/reg:32"])
+        new = [b"%08X" % (471250000 + 8000000 * n) for n in range(12)]
+        windows.write("list.txt", listing(new, b"\r\n"))
+        [(_, _, status), (_, shown, _)] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
+        self.assertEqual((status, shown), (0, "0"))
+        lines = self.guide.block("Replacing a list", 0, "cmd") + with_length(self.guide.block("Replacing a list", 1, "cmd"), 12)
+        for line, screen, status in windows.cmd(lines):
+            if not line.startswith("for "):
+                self.assertEqual(status, 0, f"{line}: {screen}")
+        self.assertTrue(os.path.exists(windows.path("backup-64.reg")) and os.path.exists(windows.path("backup-32.reg")))
+        removed = {view: {name: value for name, value in values.items() if not name.isdigit() or int(name) <= 12}
+                   for view, values in before.items()}
+        self.assertEqual(windows.views(), removed)
+        for line, screen, status in windows.cmd(self.guide.block("Replacing a list", 2, "cmd")):
+            self.assertEqual(status, 0, f"{line}: {screen}")
+            if line.startswith("reg query"):
+                self.assertEqual(query_values(self, status, screen), {**dwords(new), "AutoTune": before["64-bit"]["AutoTune"]})
+        replaced = {**dwords(new), "AutoTune": before["64-bit"]["AutoTune"]}
+        self.assertEqual(windows.views(), dict.fromkeys(before, replaced))
+
+        for line, screen, status in windows.cmd(self.guide.block("Going back", 0, "cmd")):
+            self.assertEqual(status, 0, f"{line}: {screen}")
+        self.assertEqual(windows.views(), before)
+        self.assertEqual(windows.reg("delete", GUIDE_KEY, "/f", "/reg:64").returncode, 0)
+        self.assertEqual(windows.reg("delete", GUIDE_KEY, "/f", "/reg:32").returncode, 0)
+
+    def converting(self, windows):
+        """The conversion in cmd.exe and through cmd /c, the file it makes, and the status of 499 lines."""
+        windows.write("list.txt", listing(self.example, b"\r\n"))
+        self.check_shown(self.guide.block("Converting", 2, "shown"), output(*self.example).decode())
+        [(line, screen, status)] = windows.cmd(self.guide.block("Converting", 1, "cmd"))
+        self.assertEqual((status, screen), (0, ""))
+        self.assertEqual(windows.read("autotune.reg"), output(*self.example))
+        windows.write("list.txt", listing(FREQS[:499], b"\r\n"))
+        [(_, _, status), (_, shown, _)] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
+        self.assertEqual((status, shown), (1, "1"))
+        self.assertEqual(windows.read("autotune.reg"), output(*FREQS[:499]))
+
+    def bad_lists(self, windows):
+        """What the guide says that each bad list does at import, and so what reg query shows."""
+        good = self.example
+        bom = listing(good, b"\r\n")
+        cases = [
+            ("UTF-8 with a byte-order mark", b"\xef\xbb\xbf" + bom, {k: v for k, v in dwords(good).items() if k != "1"}),
+            ("UTF-16", listing(good, b"\r\n").decode().encode("utf-16"), None),
+            ("a blank inside a value", listing([good[0][:4] + b" " + good[0][4:], *good[1:]], b"\r\n"),
+             {k: v for k, v in dwords(good).items() if k != "1"}),
+        ]
+        convert = self.guide.block("Converting", 0, "cmd")
+        import_64 = self.guide.block("Replacing a list", 2, "cmd")[:1]
+        for name, data, seen in cases:
+            with self.subTest(name):
+                windows.write("list.txt", data)
+                [(_, _, status), (_, shown, _)] = windows.cmd(convert)
+                self.assertEqual((status, shown), (0, "0"))
+                windows.cmd(import_64)
+                values = windows.values(GUIDE_KEY, ["/reg:64"])
+                self.assertEqual(values or None, seen)
+                windows.reg("delete", GUIDE_KEY, "/f", "/reg:64")
+        for name, text in [("not hexadecimal", b"1C40AG80"), ("in decimal", b"474000000"), ("a digit too few", b"1C40AA8")]:
+            with self.subTest(name):
+                windows.write("list.txt", listing([text, *good[1:]], b"\r\n"))
+                windows.cmd(convert + import_64)
+                values = windows.values(GUIDE_KEY, ["/reg:64"])
+                self.assertNotEqual(values.get("1"), dwords(good)["1"])
+                self.assertEqual({k: v for k, v in values.items() if k != "1"}, {k: v for k, v in dwords(good).items() if k != "1"})
+                windows.reg("delete", GUIDE_KEY, "/f", "/reg:64")
+        self.assertIn("1C40AA8 is 29,625,000 Hz", " ".join(self.guide.texts["When values are missing or wrong"].split()))
+        self.assertEqual(int("1C40AA8", 16), 29625000)
+
+    def test_32_bit_windows(self):
+        if self.arch != "x86":
+            self.skipTest("the 64-bit executable does not run on 32-bit Windows")
+        windows = Windows(self, 32)
+        [(_, arch, status)] = windows.cmd(self.guide.block("Which ZIP", 1, "cmd"))
+        self.assertEqual((arch, status), ("x86", 0))
+        self.assertIn("x86 32-bit Windows", self.guide.texts["Which ZIP"])
+        for line, screen, status in windows.cmd(self.guide.block("32-bit Windows", 0, "cmd")):
+            if line.startswith("reg export"):
+                self.assertEqual(status, 1)
+                self.assertIn(NO_KEY.decode(), screen.lower())
+            else:
+                self.assertEqual(status, 0, f"{line}: {screen}")
+        self.assertEqual(windows.views(), {"one view": dwords(self.example)})
+        windows.reg("delete", GUIDE_KEY, "/f")
+
+        before = self.old_list(windows, [])
+        new = [b"%08X" % (471250000 + 8000000 * n) for n in range(12)]
+        windows.write("list.txt", listing(new, b"\r\n"))
+        [(_, _, status), _] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
+        self.assertEqual(status, 0)
+        for line, screen, status in windows.cmd(with_length(self.guide.block("32-bit Windows", 1, "cmd"), 12)):
+            if not line.startswith("for "):
+                self.assertEqual(status, 0, f"{line}: {screen}")
+        self.assertEqual(windows.views(), {"one view": {**dwords(new), "AutoTune": before["one view"]["AutoTune"]}})
+        for line, screen, status in windows.cmd(self.guide.block("32-bit Windows", 2, "cmd")):
+            self.assertEqual(status, 0, f"{line}: {screen}")
+        self.assertEqual(windows.views(), before)
+
+
 if __name__ == "__main__":
     if PACKAGE:
         # The executable as users get it: unpacked from its ZIP.
