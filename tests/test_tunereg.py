@@ -10,6 +10,7 @@ The program under test comes from the environment:
 Run one group of tests by naming its class, e.g. `test_tunereg.py Cases`.
 """
 
+import decimal
 import os
 import pty
 import random
@@ -607,8 +608,12 @@ class Windows:
         with open(self.path(name), "rb") as f:
             return f.read()
 
-    def cmd(self, lines):
-        """Types the lines into cmd.exe, in C:\\tunereg, and gives each line's output and status."""
+    def cmd(self, lines, tries=3):
+        """Types the lines into cmd.exe, in C:\\tunereg, and gives each line's output and status.
+
+        Under load Wine now and then fails to start a program at all, and cmd.exe then says that it does
+        not know the command: the lines from there on are typed again, as a user would, in a new window.
+        A command that really is unknown fails each time."""
         script = ["cd /d C:\\tunereg", "echo ##status %ERRORLEVEL%##"]
         for line in lines:
             script += [line, "echo ##status %ERRORLEVEL%##"]
@@ -617,14 +622,19 @@ class Windows:
             f.write("".join(line + "\r\n" for line in script).encode("ascii"))
         with open(path, "rb") as typed:
             result = subprocess.run([self.loader, "cmd"], stdin=typed, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                    env=self.env, cwd=self.folder, timeout=600)
+                                    env=self.env, cwd=self.folder, timeout=300)
         screen = result.stdout.decode("latin-1")
         parts = re.split(r"##status (\d+)##\r\n", screen)
         prompt = re.compile(r"(?m)^[A-Z]:\\[^\r\n>]*>")
         said = [(prompt.sub("", text).strip("\r\n"), int(status)) for text, status in zip(parts[0::2], parts[1::2])]
         self.test.assertEqual(len(said), len(lines) + 1, screen)
         self.test.assertEqual(said[0][1], 0, screen)  # the folder is there
-        return list(zip(lines, *zip(*said[1:])))
+        said = list(zip(lines, *zip(*said[1:])))
+        for n, (line, text, status) in enumerate(said):
+            if status == 9009 and text.startswith("Can't recognize") and tries > 1:
+                print(f"Wine did not start {line!r}: {text}; typing the lines from there again", flush=True)
+                return said[:n] + self.cmd(lines[n:], tries - 1)
+        return said
 
     def reg(self, *args):
         return subprocess.run([self.loader, "reg", *args], capture_output=True, env=self.env, timeout=TIMEOUT)
@@ -714,6 +724,13 @@ class Guide(unittest.TestCase):
         subprocess.run(["sh", "-c", awk], cwd=folder, check=True, timeout=TIMEOUT)
         with open(os.path.join(folder, "list.txt"), "rb") as f:
             self.assertEqual(f.read().split(b"\n"), self.example + [b""])
+        # Frequencies with a fraction of a MHz, some of which a binary fraction cannot hold exactly.
+        fractions = ["55.25", "183.6", "471.25", "863.75", "0.1"]
+        with open(os.path.join(folder, "mhz.txt"), "w") as f:
+            f.write("\n".join(fractions) + "\n")
+        subprocess.run(["sh", "-c", awk], cwd=folder, check=True, timeout=TIMEOUT)
+        with open(os.path.join(folder, "list.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"".join(b"%08X\n" % int(decimal.Decimal(v) * 1000000) for v in fractions))
         [one] = self.guide.block("Making your own list", 4, "sh")
         result = subprocess.run(["sh", "-c", one], capture_output=True, check=True, timeout=TIMEOUT)
         self.assertEqual(result.stdout, b"1CBABC80\n")
@@ -781,15 +798,17 @@ class Guide(unittest.TestCase):
         self.assertEqual(set(windows.views().values()), {None})
 
     def old_list(self, windows, *views):
-        """A key as a tuner and an older, longer list left it: 40 values and the tuner's AutoTune data."""
-        old = [b"%08X" % (55250000 + 7000000 * n) for n in range(40)]
-        windows.write("old.reg", output(*old).replace(
-            b"]\r\n", b']\r\n"AutoTune"=hex:01,00,00,00,fe,ff,10,27,00,00,c0,a8\r\n', 1))
-        for view in views:
+        """A key as a tuner and an older, longer list left it: 40 values and the tuner's AutoTune data, other
+        ones in each view, so that a view restored from the other's backup shows."""
+        for n, view in enumerate(views):
+            old = [b"%08X" % (55250000 + 7000000 * k + 250000 * n) for k in range(40)]
+            windows.write("old.reg", output(*old).replace(
+                b"]\r\n", b']\r\n"AutoTune"=hex:01,00,00,00,fe,ff,10,27,00,00,c0,a%d\r\n' % n, 1))
             windows.import_file("old.reg", *view)
         before = windows.views()
-        self.assertEqual(len(before[next(iter(before))]), 41)
-        self.assertEqual(before[next(iter(before))]["AutoTune"], ("REG_BINARY", "01000000FEFF10270000C0A8"))
+        for n, view in enumerate(before):
+            self.assertEqual(len(before[view]), 41)
+            self.assertEqual(before[view]["AutoTune"][0], "REG_BINARY")
         return before
 
     def replace_and_go_back(self, windows):
@@ -798,6 +817,9 @@ class Guide(unittest.TestCase):
         windows.write("list.txt", listing(new, b"\r\n"))
         [(_, _, status), (_, shown, _)] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
         self.assertEqual((status, shown), (0, "0"))
+        # The backups of an earlier time, which the new ones replace.
+        windows.write("backup-64.reg", output(b"00000001"))
+        windows.write("backup-32.reg", output(b"00000002"))
         lines = self.guide.block("Replacing a list", 0, "cmd") + with_length(self.guide.block("Replacing a list", 1, "cmd"), 12)
         for line, screen, status in windows.cmd(lines):
             if not line.startswith("for "):
@@ -809,9 +831,10 @@ class Guide(unittest.TestCase):
         for line, screen, status in windows.cmd(self.guide.block("Replacing a list", 2, "cmd")):
             self.assertEqual(status, 0, f"{line}: {screen}")
             if line.startswith("reg query"):
-                self.assertEqual(query_values(self, status, screen), {**dwords(new), "AutoTune": before["64-bit"]["AutoTune"]})
-        replaced = {**dwords(new), "AutoTune": before["64-bit"]["AutoTune"]}
-        self.assertEqual(windows.views(), dict.fromkeys(before, replaced))
+                view = "32-bit" if "/reg:32" in line else "64-bit"
+                self.assertEqual(query_values(self, status, screen), {**dwords(new), "AutoTune": before[view]["AutoTune"]})
+        self.assertEqual(windows.views(), {view: {**dwords(new), "AutoTune": values["AutoTune"]}
+                                           for view, values in before.items()})
 
         for line, screen, status in windows.cmd(self.guide.block("Going back", 0, "cmd")):
             self.assertEqual(status, 0, f"{line}: {screen}")
@@ -884,6 +907,7 @@ class Guide(unittest.TestCase):
         windows.write("list.txt", listing(new, b"\r\n"))
         [(_, _, status), _] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
         self.assertEqual(status, 0)
+        windows.write("backup.reg", output(b"00000003"))  # an earlier backup, which the new one replaces
         for line, screen, status in windows.cmd(with_length(self.guide.block("32-bit Windows", 1, "cmd"), 12)):
             if not line.startswith("for "):
                 self.assertEqual(status, 0, f"{line}: {screen}")
