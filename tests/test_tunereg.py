@@ -441,9 +441,10 @@ class RegistryEditor(unittest.TestCase):
         procs = [subprocess.Popen(RUNNER + ["reg", "query", *q], stdout=subprocess.PIPE) for q in queries]
         found = set()
         for query, proc in zip(queries, procs):
-            out = proc.communicate(timeout=TIMEOUT)[0].decode("latin-1")
-            self.assertEqual(proc.returncode, 0, f"reg query {' '.join(query)} failed: {out}")
-            found |= {line.strip() for line in out.splitlines() if line.startswith("HKEY_")}
+            out = proc.communicate(timeout=TIMEOUT)[0]
+            if proc.returncode != 0:  # a key that is not there has nothing below it, but the query must say so
+                self.assertIn(NO_KEY, out.lower(), f"reg query {' '.join(query)} failed")
+            found |= {line.strip() for line in out.decode("latin-1").splitlines() if line.startswith("HKEY_")}
         return found
 
     def new_keys(self):
