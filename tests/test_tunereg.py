@@ -623,7 +623,7 @@ class Windows:
             f.write("".join(line + "\r\n" for line in script).encode("ascii"))
         with open(path, "rb") as typed:
             result = subprocess.run([self.loader, "cmd"], stdin=typed, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                    env=self.env, cwd=self.folder, timeout=300)
+                                    env=self.env, cwd=self.folder, timeout=1200)
         screen = result.stdout.decode("latin-1")
         parts = re.split(r"##status (\d+)##\r\n", screen)
         prompt = re.compile(r"(?m)^[A-Z]:\\[^\r\n>]*>")
@@ -636,6 +636,10 @@ class Windows:
                 print(f"Wine did not start {line!r}: {text}; typing the lines from there again", flush=True)
                 return said[:n] + self.cmd(lines[n:], tries - 1)
         return said
+
+    def cmd_each(self, lines):
+        """The same, each line in a window of its own, so that a slow one has all the time there is."""
+        return [said for line in lines for said in self.cmd([line])]
 
     def reg(self, *args):
         return subprocess.run([self.loader, "reg", *args], capture_output=True, env=self.env, timeout=TIMEOUT)
@@ -822,7 +826,7 @@ class Guide(unittest.TestCase):
         windows.write("backup-64.reg", output(b"00000001"))
         windows.write("backup-32.reg", output(b"00000002"))
         lines = self.guide.block("Replacing a list", 0, "cmd") + with_length(self.guide.block("Replacing a list", 1, "cmd"), 12)
-        for line, screen, status in windows.cmd(lines):
+        for line, screen, status in windows.cmd_each(lines):
             if not line.startswith("for "):
                 self.assertEqual(status, 0, f"{line}: {screen}")
         self.assertTrue(os.path.exists(windows.path("backup-64.reg")) and os.path.exists(windows.path("backup-32.reg")))
@@ -909,7 +913,7 @@ class Guide(unittest.TestCase):
         [(_, _, status), _] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
         self.assertEqual(status, 0)
         windows.write("backup.reg", output(b"00000003"))  # an earlier backup, which the new one replaces
-        for line, screen, status in windows.cmd(with_length(self.guide.block("32-bit Windows", 1, "cmd"), 12)):
+        for line, screen, status in windows.cmd_each(with_length(self.guide.block("32-bit Windows", 1, "cmd"), 12)):
             if not line.startswith("for "):
                 self.assertEqual(status, 0, f"{line}: {screen}")
         self.assertEqual(windows.views(), {"one view": {**dwords(new), "AutoTune": before["one view"]["AutoTune"]}})
