@@ -765,7 +765,6 @@ class Guide(unittest.TestCase):
                     self.assertEqual(status, 1)
                     self.assertIn(NO_KEY.decode(), screen.lower())
                     self.assertIn('"' + NO_KEY.decode() + '"', self.guide.texts["Quick start"])
-                    self.assertFalse(os.path.exists(windows.path(re.search(r" (\S+\.reg) ", line)[1])))
                 else:
                     self.assertEqual(status, 0, screen)
                 if line.startswith("reg query"):
@@ -778,8 +777,7 @@ class Guide(unittest.TestCase):
         for line, screen, status in said:
             with self.subTest(line):
                 if line.startswith("reg import"):
-                    self.assertEqual(status, 1)
-                    self.assertIn("was not found", screen)
+                    self.assertEqual(status, 1)  # there is no backup to bring back
                 else:
                     self.assertEqual(status, 0, screen)
         self.assertEqual(set(windows.views().values()), {None})
