@@ -621,9 +621,12 @@ class Windows:
         path = os.path.join(self.root, "typed.txt")
         with open(path, "wb") as f:
             f.write("".join(line + "\r\n" for line in script).encode("ascii"))
+        # A loop runs reg hundreds of times, which takes minutes on a loaded machine; any other line that
+        # takes long waits for an answer, such as reg asking whether to overwrite a file.
+        timeout = 1200 if any(line.startswith("for ") for line in lines) else 180
         with open(path, "rb") as typed:
             result = subprocess.run([self.loader, "cmd"], stdin=typed, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                    env=self.env, cwd=self.folder, timeout=1200)
+                                    env=self.env, cwd=self.folder, timeout=timeout)
         screen = result.stdout.decode("latin-1")
         parts = re.split(r"##status (\d+)##\r\n", screen)
         prompt = re.compile(r"(?m)^[A-Z]:\\[^\r\n>]*>")
