@@ -99,9 +99,9 @@ def main():
     one_file = os.path.join(folder, "one.txt")
     awk_file = os.path.join(folder, "tunereg.awk")
     with open(list_file, "w") as f:
-        f.writelines("%08X\n" % (474000 + 8000 * i) for i in range(499))
+        f.writelines("%08X\n" % (474000000 + 1000000 * i) for i in range(499))
     with open(one_file, "w") as f:
-        f.write("00073B90\n")
+        f.write("1C40AA80\n")
     with open(awk_file, "w") as f:
         f.write(AWK)
     out = os.path.join(folder, "out")

@@ -61,8 +61,8 @@ def long_line(number):
     return message(b"line %d is longer than 299 characters; the rest of the list was not converted" % number)
 
 
-# Frequencies in kHz, UHF channels 21 to 69 and on: distinct, so a lost or repeated line shows.
-FREQS = [b"%08X" % (474000 + 8000 * i) for i in range(620)]
+# Frequencies in hertz, 1 MHz apart from 474 MHz: distinct, so a lost or repeated line shows.
+FREQS = [b"%08X" % (474000000 + 1000000 * i) for i in range(620)]
 A299 = b"A" * 299
 
 
