@@ -325,10 +325,10 @@ def package(preset, version, release_time):
                 fail(f"{text} is not {source} with CR LF line ends")
             if text == "README.txt" and not data.isascii():
                 fail(f"{text} is not plain ASCII: Notepad may show it wrong")
-        stamps = {info.filename: info.date_time for info in archive.infolist()}
+        stamps = {info.date_time for info in archive.infolist()}
         release = time.gmtime(release_time)[:6]
-        if set(stamps.values()) != {release}:
-            fail(f"the ZIP's entries are dated {sorted(set(stamps.values()))}, not the release time {release}")
+        if stamps != {release}:
+            fail(f"the ZIP's entries are dated {sorted(stamps)}, not the release time {release}")
         exe = archive.extract("tunereg.exe", temp)
         with open(exe, "rb") as packed, open(os.path.join(folder, "tunereg.exe"), "rb") as built:
             if packed.read() != built.read():

@@ -399,7 +399,16 @@ LOOKOUTS = [r"HKEY_LOCAL_MACHINE", r"HKEY_LOCAL_MACHINE\SOFTWARE", r"HKEY_LOCAL_
 NEIGHBOURS = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\TV System Services"
 
 # What reg says, in part, where a key is not there.
-NO_KEY = b"unable to find the specified registry key"
+NO_KEY = "unable to find the specified registry key"
+
+
+def query_values(test, status, screen):
+    """The values that reg query showed, as {name: (type, data)}, or None where it said that there is no
+    such key; any other failure fails the test."""
+    if status != 0:
+        test.assertIn(NO_KEY, screen.lower(), f"reg query failed: {screen}")
+        return None
+    return {m[1]: (m[2], m[3]) for m in re.finditer(r"(?m)^[ \t]+(\S+)[ \t]+(REG_\w+)[ \t]+(.*?)\s*$", screen)}
 
 # The two importers that the README offers: the Registry Editor (as a double-click runs it) and reg.
 IMPORTERS = {"regedit /S": ("regedit", "/S"), "reg import": ("reg", "import")}
@@ -425,15 +434,7 @@ class RegistryEditor(unittest.TestCase):
     def values(self, key):
         """The values of a key as {name: (type, data)}, or None where there is no such key."""
         result = self.wine("reg", "query", key)
-        if result.returncode != 0:
-            self.assertIn(NO_KEY, (result.stdout + result.stderr).lower(), f"reg query {key} failed")
-            return None
-        found = {}
-        for line in result.stdout.decode("latin-1").splitlines():
-            value = re.fullmatch(r"\s+(\S+)\s+(REG_\w+)\s+(.*?)\s*", line)
-            if value:
-                found[value[1]] = (value[2], value[3])
-        return found
+        return query_values(self, result.returncode, (result.stdout + result.stderr).decode("latin-1"))
 
     def keys(self):
         """The keys at the lookouts and under the key's neighbours, all queried at once."""
@@ -441,10 +442,10 @@ class RegistryEditor(unittest.TestCase):
         procs = [subprocess.Popen(RUNNER + ["reg", "query", *q], stdout=subprocess.PIPE) for q in queries]
         found = set()
         for query, proc in zip(queries, procs):
-            out = proc.communicate(timeout=TIMEOUT)[0]
+            out = proc.communicate(timeout=TIMEOUT)[0].decode("latin-1")
             if proc.returncode != 0:  # a key that is not there has nothing below it, but the query must say so
                 self.assertIn(NO_KEY, out.lower(), f"reg query {' '.join(query)} failed")
-            found |= {line.strip() for line in out.decode("latin-1").splitlines() if line.startswith("HKEY_")}
+            found |= {line.strip() for line in out.splitlines() if line.startswith("HKEY_")}
         return found
 
     def new_keys(self):
@@ -501,7 +502,7 @@ WINE64 = "/usr/lib/wine/wine64"  # Wine's loader for 64-bit programs: cmd and re
 
 # What the guide's indented blocks are, by their first word: commands for cmd.exe and for a Unix shell,
 # which the tests run; commands that cannot run here; and text that Windows or a file shows.
-CMD_WORDS = {"cd", "reg", "tunereg.exe", "echo", "for", "set", "cmd"}
+CMD_WORDS = {"cd", "dir", "reg", "tunereg.exe", "echo", "for", "set", "cmd"}
 SH_WORDS = {"awk", "printf"}
 NOT_RUNNABLE = {"Get-Content": "PowerShell", "'{0:X8}'": "PowerShell", "Get-FileHash": "PowerShell",
                 "certutil": "Wine's certutil is a stub that computes no checksum"}
@@ -514,36 +515,33 @@ class GuideText:
     def __init__(self):
         with open(GUIDE, encoding="ascii") as f:
             lines = f.read().splitlines()
-        self.sections = {}  # title: [(kind, lines)]
-        self.texts = {}  # title: the section's text
+        self.sections = {}  # title: the section's indented blocks, each a list of lines
+        words = {}  # title: the words of the section's text
         self.used = set()
         title = None
         block = None
         for n, line in enumerate(lines):
-            if n + 1 < len(lines) and lines[n + 1] and set(lines[n + 1]) <= {"-", "="} \
-                    and len(lines[n + 1]) == len(line):
+            following = lines[n + 1] if n + 1 < len(lines) else ""
+            if following and set(following) <= {"-", "="} and len(following) == len(line):
                 title = line
                 self.sections[title] = []
-                self.texts[title] = ""
+                words[title] = []
                 continue
-            if title is None:
+            if title is None or set(line) <= {"-", "="} and line:
                 continue
-            self.texts[title] = " ".join((self.texts[title] + " " + line).split())
+            words[title] += line.split()
             if line.startswith("    ") and (block is not None or not lines[n - 1].strip()):
                 if block is None:
                     block = []
                     self.sections[title].append(block)
                 block.append(line[4:])
-            elif line.strip() or block is None or not n + 1 < len(lines) or not lines[n + 1].startswith("    "):
-                block = None
-            else:
+            elif block is not None and not line.strip() and following.startswith("    "):
                 block.append("")  # an empty line inside a block
-        self.kinds = {}
-        for title, blocks in self.sections.items():
-            for index, block in enumerate(blocks):
-                while block and not block[-1]:
-                    block.pop()
-                self.kinds[title, index] = self.kind(title, block)
+            else:
+                block = None
+        self.texts = {title: " ".join(text) for title, text in words.items()}  # each section's text, one line
+        self.kinds = {(title, index): self.kind(title, block)
+                      for title, blocks in self.sections.items() for index, block in enumerate(blocks)}
 
     @staticmethod
     def kind(title, block):
@@ -644,13 +642,17 @@ class Windows:
         """The same, each line in a window of its own, so that a slow one has all the time there is."""
         return [said for line in lines for said in self.cmd([line])]
 
+    def run(self, program, *args):
+        """Starts one of Windows' programs, of the machine's own bitness, with no window."""
+        return subprocess.run([self.loader, program, *args], capture_output=True, env=self.env, timeout=TIMEOUT)
+
     def reg(self, *args):
-        return subprocess.run([self.loader, "reg", *args], capture_output=True, env=self.env, timeout=TIMEOUT)
+        return self.run("reg", *args)
 
     def values(self, key, view=()):
         """A key's values as {name: (type, data)}, read with reg query in a view; None where there is no key."""
         result = self.reg("query", key, *view)
-        return query_values(self.test, result.returncode, result.stdout + result.stderr)
+        return query_values(self.test, result.returncode, (result.stdout + result.stderr).decode("latin-1"))
 
     def views(self):
         """What each view holds of the key: the 64-bit view (also read as Wow6432Node) and the 32-bit one."""
@@ -662,15 +664,6 @@ class Windows:
     def import_file(self, name, *view):
         result = self.reg("import", "C:\\tunereg\\" + name, *view)
         self.test.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-
-
-def query_values(test, status, screen):
-    """The values that reg query showed, or None where it said that there is no such key."""
-    if status != 0:
-        test.assertIn(NO_KEY, screen.lower() if isinstance(screen, bytes) else screen.lower().encode(), screen)
-        return None
-    text = screen.decode("latin-1") if isinstance(screen, bytes) else screen
-    return {m[1]: (m[2], m[3]) for m in re.finditer(r"(?m)^[ \t]+(\S+)[ \t]+(REG_\w+)[ \t]+(.*?)\s*$", text)}
 
 
 def dwords(texts):
@@ -707,7 +700,8 @@ class Guide(unittest.TestCase):
         table = self.guide.block("The example list", 0, "shown")
         rows = [row.split() for row in table[1:]]
         for line, channel, mhz, unit, text in rows:
-            self.assertEqual((line, channel, unit), (channel, line, "MHz"))
+            self.assertEqual(channel, line)  # line n sets channel n
+            self.assertEqual(unit, "MHz")
             self.assertEqual(text, "%08X" % (int(mhz) * 1000000))
             self.assertTrue(40 <= int(mhz) <= 1000)
         self.assertEqual([row[0] for row in rows], [str(n) for n in range(1, len(rows) + 1)])
@@ -760,14 +754,12 @@ class Guide(unittest.TestCase):
     def first_use(self, windows):
         """The quick start on a machine with no key yet, then going back to no key."""
         self.assertEqual(set(windows.views().values()), {None})
-        lines = self.guide.block("Quick start", 0, "cmd")
-        said = windows.cmd(lines)
-        for line, screen, status in said:
+        self.assertIn(f'"{NO_KEY}"', self.guide.texts["Quick start"])  # what the guide says a failed backup says
+        for line, screen, status in windows.cmd(self.guide.block("Quick start", 0, "cmd")):
             with self.subTest(line):
                 if line.startswith("reg export"):
                     self.assertEqual(status, 1)
-                    self.assertIn(NO_KEY.decode(), screen.lower())
-                    self.assertIn('"' + NO_KEY.decode() + '"', self.guide.texts["Quick start"])
+                    self.assertIn(NO_KEY, screen.lower())
                 else:
                     self.assertEqual(status, 0, screen)
                 if line.startswith("reg query"):
@@ -776,8 +768,9 @@ class Guide(unittest.TestCase):
         self.assertEqual(windows.read("autotune.reg"), output(*self.example))
         self.assertEqual(windows.views(), dict.fromkeys(["64-bit", "32-bit", "Wow6432Node"], dwords(self.example)))
 
-        said = windows.cmd(self.guide.block("Going back", 0, "cmd"))
-        for line, screen, status in said:
+        [_, (_, listed, status)] = windows.cmd(self.guide.block("Going back", 0, "cmd"))
+        self.assertEqual(status, 1, listed)  # the backups found no key: there is no backup file
+        for line, screen, status in windows.cmd(self.guide.block("Going back", 1, "cmd")):
             with self.subTest(line):
                 if line.startswith("reg import"):
                     self.assertEqual(status, 1)  # there is no backup to bring back
@@ -785,16 +778,24 @@ class Guide(unittest.TestCase):
                     self.assertEqual(status, 0, screen)
         self.assertEqual(set(windows.views().values()), {None})
 
+    def convert(self, windows, data):
+        """Writes list.txt and converts it as the guide says; the status that echo %ERRORLEVEL% shows."""
+        windows.write("list.txt", data)
+        said = windows.cmd(self.guide.block("Converting", 0, "cmd"))
+        self.assertEqual([(line.split()[0], status) for line, _, status in said[:-2]], [("cd", 0)])
+        [(line, _, status), (_, shown, _)] = said[-2:]
+        self.assertEqual((line.split()[0], shown), ("tunereg.exe", str(status)))
+        return status
+
     def registry_views(self, windows):
         """Which view each way of importing writes."""
         windows.write("autotune.reg", output(*self.example))
         one_view = {"64-bit": dwords(self.example), "32-bit": None, "Wow6432Node": None}
-        for how, command in [("reg import", ["reg", "import"]), ("a double-click", ["regedit", "/S"]),
-                             ("reg import /reg:64", ["reg", "import", "/reg:64"])]:
+        path = "C:\\tunereg\\autotune.reg"
+        for how, command in [("reg import", ["reg", "import", path]), ("a double-click", ["regedit", "/S", path]),
+                             ("reg import /reg:64", ["reg", "import", path, "/reg:64"])]:
             with self.subTest(how):
-                result = subprocess.run([WINE64, *command[:2], "C:\\tunereg\\autotune.reg", *command[2:]],
-                                        capture_output=True, env=windows.env, timeout=TIMEOUT)
-                self.assertEqual(result.returncode, 0)
+                self.assertEqual(windows.run(*command).returncode, 0)
                 self.assertEqual(windows.views(), one_view)
                 self.assertEqual(windows.reg("delete", GUIDE_KEY, "/f", "/reg:64").returncode, 0)
         windows.import_file("autotune.reg", "/reg:32")
@@ -812,17 +813,15 @@ class Guide(unittest.TestCase):
                 b"]\r\n", b']\r\n"AutoTune"=hex:01,00,00,00,fe,ff,10,27,00,00,c0,a%d\r\n' % n, 1))
             windows.import_file("old.reg", *view)
         before = windows.views()
-        for n, view in enumerate(before):
-            self.assertEqual(len(before[view]), 41)
-            self.assertEqual(before[view]["AutoTune"][0], "REG_BINARY")
+        for values in before.values():
+            self.assertEqual(len(values), 41)
+            self.assertEqual(values["AutoTune"][0], "REG_BINARY")
         return before
 
     def replace_and_go_back(self, windows):
         before = self.old_list(windows, ["/reg:64"], ["/reg:32"])
         new = [b"%08X" % (471250000 + 8000000 * n) for n in range(12)]
-        windows.write("list.txt", listing(new, b"\r\n"))
-        [(_, _, status), (_, shown, _)] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
-        self.assertEqual((status, shown), (0, "0"))
+        self.assertEqual(self.convert(windows, listing(new, b"\r\n")), 0)
         # The backups of an earlier time, which the new ones replace.
         windows.write("backup-64.reg", output(b"00000001"))
         windows.write("backup-32.reg", output(b"00000002"))
@@ -842,7 +841,10 @@ class Guide(unittest.TestCase):
         self.assertEqual(windows.views(), {view: {**dwords(new), "AutoTune": values["AutoTune"]}
                                            for view, values in before.items()})
 
-        for line, screen, status in windows.cmd(self.guide.block("Going back", 0, "cmd")):
+        [_, (_, listed, status)] = windows.cmd(self.guide.block("Going back", 0, "cmd"))
+        self.assertEqual(status, 0, listed)
+        self.assertEqual(re.findall(r"backup-\d\d\.reg", listed), ["backup-32.reg", "backup-64.reg"])
+        for line, screen, status in windows.cmd(self.guide.block("Going back", 1, "cmd")):
             self.assertEqual(status, 0, f"{line}: {screen}")
         self.assertEqual(windows.views(), before)
         self.assertEqual(windows.reg("delete", GUIDE_KEY, "/f", "/reg:64").returncode, 0)
@@ -855,42 +857,39 @@ class Guide(unittest.TestCase):
         [(line, screen, status)] = windows.cmd(self.guide.block("Converting", 1, "cmd"))
         self.assertEqual((status, screen), (0, ""))
         self.assertEqual(windows.read("autotune.reg"), output(*self.example))
-        windows.write("list.txt", listing(FREQS[:499], b"\r\n"))
-        [(_, _, status), (_, shown, _)] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
-        self.assertEqual((status, shown), (1, "1"))
+        self.assertEqual(self.convert(windows, listing(FREQS[:499], b"\r\n")), 1)
         self.assertEqual(windows.read("autotune.reg"), output(*FREQS[:499]))
 
     def bad_lists(self, windows):
         """What the guide says that each bad list does at import, and so what reg query shows."""
         good = self.example
-        bom = listing(good, b"\r\n")
-        cases = [
-            ("UTF-8 with a byte-order mark", b"\xef\xbb\xbf" + bom, {k: v for k, v in dwords(good).items() if k != "1"}),
-            ("UTF-16", listing(good, b"\r\n").decode().encode("utf-16"), None),
-            ("a blank inside a value", listing([good[0][:4] + b" " + good[0][4:], *good[1:]], b"\r\n"),
-             {k: v for k, v in dwords(good).items() if k != "1"}),
-        ]
-        convert = self.guide.block("Converting", 0, "cmd")
+        text = listing(good, b"\r\n")
+        all_but_1 = {k: v for k, v in dwords(good).items() if k != "1"}
         import_64 = self.guide.block("Replacing a list", 2, "cmd")[:1]
-        for name, data, seen in cases:
+        cases = [
+            ("UTF-8 with a byte-order mark", b"\xef\xbb\xbf" + text),
+            ("UTF-16", text.decode().encode("utf-16")),
+            ("a blank inside a value", listing([good[0][:4] + b" " + good[0][4:], *good[1:]], b"\r\n")),
+            ("not hexadecimal", listing([b"1C40AG80", *good[1:]], b"\r\n")),
+            ("in decimal", listing([b"474000000", *good[1:]], b"\r\n")),
+            ("a digit too few", listing([b"1C40AA8", *good[1:]], b"\r\n")),
+        ]
+        for name, data in cases:
             with self.subTest(name):
-                windows.write("list.txt", data)
-                [(_, _, status), (_, shown, _)] = windows.cmd(convert)
-                self.assertEqual((status, shown), (0, "0"))
+                self.assertEqual(self.convert(windows, data), 0)
                 windows.cmd(import_64)
-                values = windows.values(GUIDE_KEY, ["/reg:64"])
-                self.assertEqual(values or None, seen)
+                values = windows.values(GUIDE_KEY, ["/reg:64"]) or {}
+                if name == "UTF-16":
+                    self.assertEqual(values, {})  # nothing is imported
+                else:  # value 1 is skipped, or is another number; 2 to n are imported
+                    self.assertNotEqual(values.get("1"), dwords(good)["1"])
+                    self.assertEqual({k: v for k, v in values.items() if k != "1"}, all_but_1)
+                    if name in ("UTF-8 with a byte-order mark", "a blank inside a value"):
+                        self.assertNotIn("1", values)
                 windows.reg("delete", GUIDE_KEY, "/f", "/reg:64")
-        for name, text in [("not hexadecimal", b"1C40AG80"), ("in decimal", b"474000000"), ("a digit too few", b"1C40AA8")]:
-            with self.subTest(name):
-                windows.write("list.txt", listing([text, *good[1:]], b"\r\n"))
-                windows.cmd(convert + import_64)
-                values = windows.values(GUIDE_KEY, ["/reg:64"])
-                self.assertNotEqual(values.get("1"), dwords(good)["1"])
-                self.assertEqual({k: v for k, v in values.items() if k != "1"}, {k: v for k, v in dwords(good).items() if k != "1"})
-                windows.reg("delete", GUIDE_KEY, "/f", "/reg:64")
-        self.assertIn("1C40AA8 is 29,625,000 Hz", " ".join(self.guide.texts["When values are missing or wrong"].split()))
-        self.assertEqual(int("1C40AA8", 16), 29625000)
+        # The number that the guide gives for a digit too few.
+        digits, hz = re.search(r"([0-9A-F]+) is ([\d,]+) Hz", self.guide.texts["When values are missing or wrong"]).groups()
+        self.assertEqual(int(digits, 16), int(hz.replace(",", "")))
 
     def test_32_bit_windows(self):
         if self.arch != "x86":
@@ -902,7 +901,7 @@ class Guide(unittest.TestCase):
         for line, screen, status in windows.cmd(self.guide.block("32-bit Windows", 0, "cmd")):
             if line.startswith("reg export"):
                 self.assertEqual(status, 1)
-                self.assertIn(NO_KEY.decode(), screen.lower())
+                self.assertIn(NO_KEY, screen.lower())
             else:
                 self.assertEqual(status, 0, f"{line}: {screen}")
         self.assertEqual(windows.views(), {"one view": dwords(self.example)})
@@ -910,15 +909,16 @@ class Guide(unittest.TestCase):
 
         before = self.old_list(windows, [])
         new = [b"%08X" % (471250000 + 8000000 * n) for n in range(12)]
-        windows.write("list.txt", listing(new, b"\r\n"))
-        [(_, _, status), _] = windows.cmd(self.guide.block("Converting", 0, "cmd"))
-        self.assertEqual(status, 0)
+        self.assertEqual(self.convert(windows, listing(new, b"\r\n")), 0)
         windows.write("backup.reg", output(b"00000003"))  # an earlier backup, which the new one replaces
         for line, screen, status in windows.cmd_each(with_length(self.guide.block("32-bit Windows", 1, "cmd"), 12)):
             if not line.startswith("for "):
                 self.assertEqual(status, 0, f"{line}: {screen}")
         self.assertEqual(windows.views(), {"one view": {**dwords(new), "AutoTune": before["one view"]["AutoTune"]}})
-        for line, screen, status in windows.cmd(self.guide.block("32-bit Windows", 2, "cmd")):
+        [_, (_, listed, status)] = windows.cmd(self.guide.block("32-bit Windows", 2, "cmd"))
+        self.assertEqual(status, 0, listed)
+        self.assertIn("backup.reg", listed)
+        for line, screen, status in windows.cmd(self.guide.block("32-bit Windows", 3, "cmd")):
             self.assertEqual(status, 0, f"{line}: {screen}")
         self.assertEqual(windows.views(), before)
 
