@@ -84,8 +84,10 @@ GUIDE = "windows/README.txt"
 DOCUMENTS = ["README.md", GUIDE]
 
 # What each ZIP holds: the file in the ZIP, and the source file that it is made of with CR LF line ends.
-PACKAGE_TEXTS = {"README.txt": GUIDE, "LICENSE.txt": "LICENSE",
+PACKAGE_TEXTS = {"README.txt": GUIDE, "LICENSE.txt": "LICENSE", "make-key.reg": "windows/make-key.reg",
                  "examples/frequencies.txt": "examples/frequencies.txt"}
+# The import file that removes the values 1 to 499 (all that tunereg writes): make-key.reg, then a line each.
+REMOVE_CHANNELS = "remove-channels-1-to-499.reg"
 
 
 def need(tool):
@@ -312,9 +314,12 @@ def package(preset, version, release_time):
     with zipfile.ZipFile(path) as archive, tempfile.TemporaryDirectory() as temp:
         names = sorted(n for n in archive.namelist() if not n.endswith("/"))
         print(name, "holds", ", ".join(names))
-        wanted = sorted(["tunereg.exe", *PACKAGE_TEXTS])
+        wanted = sorted(["tunereg.exe", REMOVE_CHANNELS, *PACKAGE_TEXTS])
         if names != wanted:
             fail(f"the ZIP should hold {', '.join(wanted)}")
+        removal = archive.read("make-key.reg") + b"".join(b'"%d"=-\r\n' % n for n in range(1, 500))
+        if archive.read(REMOVE_CHANNELS) != removal:
+            fail(f"{REMOVE_CHANNELS} is not make-key.reg and a line that removes each of the values 1 to 499")
         for text, source in PACKAGE_TEXTS.items():
             with open(os.path.join(ROOT, source), "rb") as f:
                 original = f.read()
