@@ -244,7 +244,12 @@ class Windows:
             if proc.poll() is None:
                 proc.kill()
             proc.wait()
-            reader.join(TIMEOUT)
+            reader.join(5)
+            if reader.is_alive():  # a program that the window started still runs: stop all, start afresh
+                for how in ("-k", "-p"):
+                    subprocess.run(["wineserver", how], env=self.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+                reader.join(TIMEOUT)
             proc.stdout.close()
         screen = "".join(parts)
         said = [(PROMPT.sub("", text).strip("\r\n"), int(status)) for text, status in zip(parts[0::2], parts[1::2])]
@@ -326,12 +331,13 @@ class Guide(unittest.TestCase):
         cls.arch = "x86" if support.pe_header(common.PROGRAM)["machine"] == support.ARCHES["x86"][2] else "x64"
         # Blocks that cannot run here: the 64-bit build does not run on 32-bit Windows.
         cls.left_out = set() if cls.arch == "x86" else {"32-bit Windows"}
+        cls.followed = set()  # the Windows that the guide was followed on to its end
 
     @classmethod
     def tearDownClass(cls):
-        # Every command of the guide that can run here has run.
+        # Every command of the guide that can run here has run, where no test stopped short of its end.
         left = cls.guide.unused({"cmd", "sh", "powershell"}, cls.left_out)
-        if left:
+        if left and cls.followed == ({64, 32} if cls.arch == "x86" else {64}):
             raise AssertionError(f"commands of the guide that no test ran: {left}")
 
     def check_shown(self, shown, actual):
@@ -429,6 +435,7 @@ class Guide(unittest.TestCase):
         [(_, decimal_value, status)] = windows.cmd(self.guide.block("Making your own list", 5, "cmd"))
         self.assertEqual((decimal_value, status), ("474000000", 0))
         self.assertIn("prints 474000000", self.guide.texts["Making your own list"])
+        self.followed.add(64)
 
     def test_32_bit_windows(self):
         if self.arch != "x86":
@@ -444,6 +451,7 @@ class Guide(unittest.TestCase):
         self.setting_over_a_full_key(windows, steps)
         self.setting_where_there_was_no_key(windows, steps)
         self.nothing_changes_without_a_new_file(windows, steps)
+        self.followed.add(32)
 
     def quick_start(self, windows):
         """The quick start converts the example and shows the file, and changes nothing in the registry."""
@@ -608,6 +616,10 @@ class Guide(unittest.TestCase):
         self.assertIn(f"exactly {most} lines also ends with 1", table[1])
         longest = int(re.search(r"longer than (\d+) characters", table[3])[1])
         self.assertIn(f"first {longest} characters", table[3])
+        # Setting the channels removes every value that a file of tunereg's can hold, and no more.
+        setting = self.guide.texts["Setting your channels"]
+        self.assertIn(f"remove-channels-1-to-{most}.reg, from the ZIP, removes the values named 1 to {most},", setting)
+        self.assertIn(f"more than {most} lines makes a file of its first {most},", setting)
         cases = [  # the list, the status, the file
             (FREQS[:most - 1], 0, output(*FREQS[:most - 1])),
             (FREQS[:most], 1, output(*FREQS[:most])),
