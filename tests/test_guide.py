@@ -667,6 +667,16 @@ class Guide(unittest.TestCase):
                     self.assertEqual({k: v for k, v in values.items() if k != "1"}, all_but_1)
                     if name in ("UTF-8 with a byte-order mark", "a blank inside a value"):
                         self.assertNotIn("1", values)
+        with self.subTest("a bad list set, then going back"):
+            # The UTF-16 list, set over a full key, leaves no channel; going back to before the last time
+            # puts them back, as the guide says.
+            before = windows.set_views({view: full_key(n + 20) for n, view in enumerate(windows.flags, 1)})
+            windows.write("list.txt", text.decode().encode("utf-16"))
+            windows.cmd(steps["convert"] + steps["keep and import"])
+            self.assertEqual(windows.views(), {view: set_by(values, []) for view, values in before.items()})
+            self.assertIn('follow "Going back" (before the last time) before you set your channels again',
+                          self.guide.texts["When values are missing or wrong"])
+            self.assertEqual(self.go_back(windows, steps["back to the last"]), before)
 
 
 if __name__ == "__main__":
