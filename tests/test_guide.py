@@ -274,8 +274,15 @@ class Windows:
         return said
 
     def run(self, program, *args):
-        """Starts one of Windows' programs, of the machine's own bitness, with no window."""
-        return subprocess.run([self.loader, program, *args], capture_output=True, env=self.env, timeout=TIMEOUT)
+        """Starts one of Windows' programs, of the machine's own bitness, with no window. Under load Wine now
+        and then fails to start it at all, and says so: it is started again, up to three times."""
+        for _ in range(3):
+            result = subprocess.run([self.loader, program, *args], capture_output=True, env=self.env, timeout=TIMEOUT)
+            said = (result.stdout + result.stderr).decode("latin-1").strip()
+            if "ShellExecuteEx failed" not in said:
+                break
+            print(f"Wine did not start {program}: {said}; starting it again", flush=True)
+        return result
 
     def reg(self, *args):
         return self.run("reg", *args)
