@@ -490,8 +490,8 @@ class Guide(unittest.TestCase):
         return windows.views()
 
     def setting_over_a_full_key(self, windows, steps):
-        """Each view starts full, with data of its own: its values 1 to 499, 500 and AutoTune. Lists A and B
-        set in turn leave exactly their channels and the view's other values; going back gives exactly the
+        """Each view starts full, with data of its own: its values 1 to 499, 500 and AutoTune. Lists A, B and
+        C set in turn leave exactly their channels and the view's other values; going back gives exactly the
         state before the last run, and the state before the first."""
         original = windows.set_views({view: full_key(n) for n, view in enumerate(windows.flags, 1)})
         for view, values in original.items():
@@ -514,11 +514,17 @@ class Guide(unittest.TestCase):
         self.assertEqual({name: data for name, data in windows.copies().items() if name.startswith("original")},
                          {name: data for name, data in copies.items() if name.startswith("original")})
 
-        self.assertEqual(self.go_back(windows, steps["back to the last"]), after_a)
-        self.assertEqual(self.go_back(windows, steps["back to the last"]), after_a)  # typed again
+        # A third list: the copy of before the last run is now B's state.
+        c = frequencies(3, 810)
+        after_c = {view: set_by(values, c) for view, values in original.items()}
+        self.assertEqual(self.set_channels(windows, steps, c), after_c)
+
+        self.assertEqual(self.go_back(windows, steps["back to the last"]), after_b)
+        self.assertEqual(self.go_back(windows, steps["back to the last"]), after_b)  # typed again
         self.assertEqual(self.go_back(windows, steps["back to the first"]), original)
         # Any number of runs later, the first state is still there to go back to.
         self.set_channels(windows, steps, a)
+        self.assertEqual(self.go_back(windows, steps["back to the last"]), original)
         self.assertEqual(self.go_back(windows, steps["back to the first"]), original)
 
     def setting_where_there_was_no_key(self, windows, steps):
