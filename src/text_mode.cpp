@@ -6,6 +6,7 @@
 // Windows builds do not compile this file. The streams replace stdin and stdout before main runs.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,7 +118,8 @@ ssize_t write_text(void *, const char *buf, size_t size)
     std::FILE *in = fopencookie(nullptr, "r", {read_text, nullptr, nullptr, nullptr});
     std::FILE *out = fopencookie(nullptr, "w", {nullptr, write_text, nullptr, nullptr});
     if (in == nullptr || out == nullptr) {
-        std::perror("tunereg: cannot open the standard streams");
+        std::fprintf(stderr, "%s: cannot open the standard streams: %s\n", program_invocation_short_name,
+                     std::strerror(errno));
         std::exit(2);
     }
     // The program has one thread: its streams need no locks.
