@@ -569,13 +569,16 @@ int check_key(const Key &key, const Expected &list)
         if (differs(key.channels[c], list, c))
             say_difference(key.channels[c], list, c);
 
-    // The values that the key keeps besides the channels, by name.
-    std::fputs(key.others_size == 0 ? "  It holds no other value" : "  It also holds", stdout);
-    for (int at = 0; at < key.others_size;) {
-        const int size = static_cast<int>(std::strlen(key.others + at));
-        std::fputs(at == 0 ? " " : ", ", stdout);
-        show_text(stdout, key.others + at, size, false);
-        at += size + 1;
+    // The values that the key keeps besides the channels, by name, in the order of their bytes.
+    static const char *names[names_size];  // each name takes a byte at least, its NUL
+    int count = 0;
+    for (int at = 0; at < key.others_size; at += static_cast<int>(std::strlen(key.others + at)) + 1)
+        names[count++] = key.others + at;
+    std::sort(names, names + count, [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
+    std::fputs(count == 0 ? "  It holds no other value" : "  It also holds", stdout);
+    for (int i = 0; i < count; ++i) {
+        std::fputs(i == 0 ? " " : ", ", stdout);
+        show_text(stdout, names[i], static_cast<int>(std::strlen(names[i])), false);
     }
     if (key.others_left > 0)
         std::printf(" and %d more", key.others_left);

@@ -1,13 +1,15 @@
 """What the tests of tunereg share: the program under test, the file it writes, running it, and reading
 the registry back.
 
-The program under test comes from the environment:
-  TUNEREG_PROGRAM  the executable
-  TUNEREG_PACKAGE  a Windows ZIP, whose tunereg.exe is then the executable
+The programs under test come from the environment:
+  TUNEREG_PROGRAM  the tunereg executable
+  TUNELIST_PROGRAM the tunelist executable
+  TUNEREG_PACKAGE  a Windows ZIP, whose tunereg.exe and tunelist.exe are then the executables
   TUNEREG_RUNNER   a command line to run it under (wine, valgrind ...), empty for none
   TUNEREG_WINDOWS  1 for a Windows build, whose own messages end in CR LF
 """
 
+import decimal
 import os
 import re
 import shlex
@@ -19,6 +21,7 @@ import zipfile
 import support
 
 PROGRAM = os.environ.get("TUNEREG_PROGRAM", "")
+TUNELIST = os.environ.get("TUNELIST_PROGRAM", "")
 PACKAGE = os.environ.get("TUNEREG_PACKAGE", "")
 RUNNER = shlex.split(os.environ.get("TUNEREG_RUNNER", ""))
 WINDOWS = os.environ.get("TUNEREG_WINDOWS") == "1"
@@ -29,7 +32,7 @@ HEAD = (b"Windows Registry Editor Version 5.00\r\n"
         b"\r\n"
         b"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\TV System Services\\TVAutoTune\\TS972-1]\r\n")
 
-EXAMPLE = os.path.join(support.ROOT, "examples", "frequencies.txt")
+EXAMPLE = os.path.join(support.ROOT, "examples", "mhz.txt")
 
 # Frequencies in hertz, 1 MHz apart from 474 MHz: distinct, so a lost or repeated line shows.
 FREQS = [b"%08X" % (474000000 + 1000000 * i) for i in range(620)]
@@ -57,18 +60,33 @@ def long_line(number):
     return message(b"line %d is longer than 299 characters; the rest of the list was not converted" % number)
 
 
-def example():
-    """The lines of the example list."""
+def hertz(mhz):
+    """A frequency in MHz, given as text, in hertz: exact, in decimal."""
+    return int(decimal.Decimal(mhz) * 1000000)
+
+
+def hex_list(mhz):
+    """The list that a plan of these frequencies in MHz makes, as tunereg reads it: {hertz:08X} a line."""
+    return [b"%08X" % hertz(m) for m in mhz]
+
+
+def example_mhz():
+    """The frequencies of the example plan, in MHz, as its lines give them."""
     with open(EXAMPLE, "rb") as f:
-        return f.read().split()
+        return f.read().decode("ascii").split()
 
 
-def command(*args):
-    return RUNNER + [PROGRAM, *args]
+def example():
+    """The lines of the list that the example plan makes."""
+    return hex_list(example_mhz())
 
 
-def run(data, args=(), **kwargs):
-    return subprocess.run(command(*args), input=data, capture_output=True, timeout=TIMEOUT, **kwargs)
+def command(*args, program=None):
+    return RUNNER + [program or PROGRAM, *args]
+
+
+def run(data, args=(), program=None, **kwargs):
+    return subprocess.run(command(*args, program=program), input=data, capture_output=True, timeout=TIMEOUT, **kwargs)
 
 
 # What reg says, in part, where a key is not there.
@@ -85,15 +103,17 @@ def query_values(test, status, screen):
 
 
 def main():
-    """Runs the test groups named on the command line, on the program that the environment names."""
-    global PROGRAM
+    """Runs the test groups named on the command line, on the programs that the environment names."""
+    global PROGRAM, TUNELIST
     if PACKAGE:
-        # The executable as users get it: unpacked from its ZIP.
+        # The executables as users get them: unpacked from their ZIP.
         support.need_file(PACKAGE)
         unpacked = tempfile.TemporaryDirectory()
         with zipfile.ZipFile(PACKAGE) as archive:
             PROGRAM = archive.extract("tunereg.exe", unpacked.name)
-    support.need_file(PROGRAM)
+            TUNELIST = archive.extract("tunelist.exe", unpacked.name)
+    for program in (PROGRAM, TUNELIST):
+        support.need_file(program)
     if RUNNER[:1] == ["wine"]:
         support.need_wine_for(PROGRAM)
     elif RUNNER:

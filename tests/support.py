@@ -5,13 +5,16 @@
                                     working directory)
   support.py wine-start PREFIX      make a Wine prefix and keep one Wine server running for the test run
   support.py wine-stop PREFIX       stop that server
-  support.py executable EXE ARCH    check a Windows executable's header and imports: the machine that ARCH
-                                    (x64 or x86) names, Windows 7 or earlier as the least Windows version,
-                                    no DLL that is not Windows' own
+  support.py executable DIR ARCH    check the header and imports of each Windows executable in a folder: the
+                                    machine that ARCH (x64 or x86) names, Windows 7 or earlier as the least
+                                    Windows version, no DLL that is not Windows' own
   support.py package PRESET VERSION build the ZIP for users from a preset's build and check what it holds
   support.py install BUILD          install a native build into a new folder and check the layout
   support.py reproducible ARCH...   build and package the source twice elsewhere and compare the results
   support.py check TOOL ARG...      run a checking tool, such as clang-tidy, on the sources
+  support.py check-windows ARCH BUILD SOURCE...
+                                    run clang-tidy on the sources as a Windows build compiles them, with the
+                                    headers of its MinGW-w64 compiler
   support.py missing                name each tool of the tests that is missing here, and its package
 
 A tool that is missing makes the step report as skipped (exit status 77) and name the package that
@@ -63,16 +66,21 @@ ARCHES = {
 # Windows 7's documentation before it is added here.
 WINDOWS_7 = (6, 1)
 WINDOWS_7_IMPORTS = {
-    "kernel32.dll": """DeleteCriticalSection EnterCriticalSection FreeLibrary GetLastError GetModuleHandleA
-        GetModuleHandleW GetProcAddress GetStartupInfoA InitializeCriticalSection IsDBCSLeadByteEx
-        LeaveCriticalSection LoadLibraryA MultiByteToWideChar SetUnhandledExceptionFilter Sleep TlsGetValue
-        VirtualProtect VirtualQuery WideCharToMultiByte __C_specific_handler""".split(),
+    "kernel32.dll": """DeleteCriticalSection EnterCriticalSection FreeLibrary GetCurrentProcess GetLastError
+        GetModuleHandleA GetModuleHandleW GetProcAddress GetStartupInfoA InitializeCriticalSection
+        IsDBCSLeadByteEx IsWow64Process LeaveCriticalSection LoadLibraryA MultiByteToWideChar
+        SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect VirtualQuery WideCharToMultiByte
+        __C_specific_handler""".split(),
     "msvcrt.dll": """___lc_codepage_func ___mb_cur_max_func __getmainargs __initenv __iob_func __mb_cur_max
         __p__acmdln __p__commode __p__fmode __set_app_type __setusermatherr _acmdln _amsg_exit _cexit _commode
         _errno _fmode _initterm _iob _lock _onexit _unlock abort atoi calloc exit feof ferror fflush fgets
-        fprintf fputc free fwrite getc localeconv malloc memchr memcpy memset setlocale signal strchr strcspn
-        strerror strlen strncmp vfprintf wcslen""".split(),
+        fprintf fputc fputs free fwrite getc localeconv malloc memchr memcpy memmove memset puts setlocale signal strchr
+        strcmp strcspn strerror strlen strncmp strspn strtol strtoul vfprintf wcslen""".split(),
+    # tunelist's check reads the registry.
+    "advapi32.dll": "RegCloseKey RegEnumValueA RegOpenKeyExA RegQueryValueExA".split(),
 }
+# The executables that each Windows ZIP holds.
+EXECUTABLES = ["tunereg.exe", "tunelist.exe"]
 
 # Header flags: the image can be moved (ASLR), anywhere in 64 bits, and its data is never run (DEP); and,
 # in the COFF header, that its base relocations were removed.
@@ -85,7 +93,7 @@ DOCUMENTS = ["README.md", GUIDE]
 
 # What each ZIP holds: the file in the ZIP, and the source file that it is made of with CR LF line ends.
 PACKAGE_TEXTS = {"README.txt": GUIDE, "LICENSE.txt": "LICENSE", "make-key.reg": "windows/make-key.reg",
-                 "examples/frequencies.txt": "examples/frequencies.txt"}
+                 "examples/mhz.txt": "examples/mhz.txt"}
 # The import file that removes the values 1 to 499 (all that tunereg writes): make-key.reg, then a line each.
 REMOVE_CHANNELS = "remove-channels-1-to-499.reg"
 
@@ -191,7 +199,12 @@ def wine_stop(prefix):
     run("wineserver", "-k", env=wine_environment(prefix))
 
 
-def executable(exe, arch):
+def executable(folder, arch):
+    for name in EXECUTABLES:
+        check_executable(os.path.join(folder, name), arch)
+
+
+def check_executable(exe, arch):
     _, tools, wanted_machine = ARCHES[arch]
     need(tools + "objdump")
     need_file(exe)
@@ -249,26 +262,27 @@ def version_resource(exe, tools):
 
 
 def check_package_exe(exe, tools, version):
+    name = os.path.basename(exe)
     sections = re.findall(r"^\s*\d+\s+(\S+)", output(tools + "objdump", "-h", exe), re.M)
-    print("sections:", ", ".join(sections))
-    if not sections or any(name.startswith(".debug") for name in sections):
-        fail("tunereg.exe keeps its debug sections")
+    print(f"{name}: sections", ", ".join(sections))
+    if not sections or any(section.startswith(".debug") for section in sections):
+        fail(f"{name} keeps its debug sections")
     fields, texts, blocks, translations = version_resource(exe, tools)
-    print("version resource:", fields, texts, "string blocks", blocks, "translations", translations)
+    print(f"{name}: version resource", fields, texts, "string blocks", blocks, "translations", translations)
     # Explorer shows the texts of the string block that the translation names, and no text without one.
     if not blocks or blocks != translations:
         fail(f"the version resource's translations {translations} do not name its string blocks {blocks}")
     numbers = tuple(int(n) for n in version.split(".")) + (0,)
     wanted = {"FileVersion": version, "ProductVersion": version, "ProductName": "tunereg",
-              "OriginalFilename": "tunereg.exe"}
+              "OriginalFilename": name, "InternalName": name.removesuffix(".exe")}
     if fields != {"FILEVERSION": numbers, "PRODUCTVERSION": numbers}:
-        fail(f"the version resource gives {fields}, not {version}")
-    for name, text in wanted.items():
-        if texts.get(name) != text:
-            fail(f"the version resource's {name} is {texts.get(name)!r}, not {text!r}")
-    for name in ("FileDescription", "LegalCopyright"):
-        if not texts.get(name):
-            fail(f"the version resource has no {name}")
+        fail(f"{name}'s version resource gives {fields}, not {version}")
+    for field, text in wanted.items():
+        if texts.get(field) != text:
+            fail(f"{name}'s version resource's {field} is {texts.get(field)!r}, not {text!r}")
+    for field in ("FileDescription", "LegalCopyright"):
+        if not texts.get(field):
+            fail(f"{name}'s version resource has no {field}")
 
 
 def check_documents(version, release_time):
@@ -296,7 +310,8 @@ def package(preset, version, release_time):
     need(tools + "objdump")
     need(tools + "windres")
     folder = os.path.join(ROOT, "build", preset)
-    need_file(os.path.join(folder, "tunereg.exe"))
+    for exe in EXECUTABLES:
+        need_file(os.path.join(folder, exe))
     name = f"tunereg-{version}-{preset}.zip"
     for old in glob.glob(os.path.join(folder, "tunereg-*.zip*")):
         os.remove(old)
@@ -314,7 +329,7 @@ def package(preset, version, release_time):
     with zipfile.ZipFile(path) as archive, tempfile.TemporaryDirectory() as temp:
         names = sorted(n for n in archive.namelist() if not n.endswith("/"))
         print(name, "holds", ", ".join(names))
-        wanted = sorted(["tunereg.exe", REMOVE_CHANNELS, *PACKAGE_TEXTS])
+        wanted = sorted([*EXECUTABLES, REMOVE_CHANNELS, *PACKAGE_TEXTS])
         if names != wanted:
             fail(f"the ZIP should hold {', '.join(wanted)}")
         removal = archive.read("make-key.reg") + b"".join(b'"%d"=-\r\n' % n for n in range(1, 500))
@@ -334,12 +349,14 @@ def package(preset, version, release_time):
         release = time.gmtime(release_time)[:6]
         if stamps != {release}:
             fail(f"the ZIP's entries are dated {sorted(stamps)}, not the release time {release}")
-        exe = archive.extract("tunereg.exe", temp)
-        with open(exe, "rb") as packed, open(os.path.join(folder, "tunereg.exe"), "rb") as built:
-            if packed.read() != built.read():
-                fail("the ZIP's tunereg.exe is not the executable that was built and checked")
-        check_package_exe(exe, tools, version)
-    print(f"{name}: {os.path.getsize(path)} bytes; tunereg.exe: {archive.getinfo('tunereg.exe').file_size} bytes")
+        for program in EXECUTABLES:
+            exe = archive.extract(program, temp)
+            with open(exe, "rb") as packed, open(os.path.join(folder, program), "rb") as built:
+                if packed.read() != built.read():
+                    fail(f"the ZIP's {program} is not the executable that was built and checked")
+            check_package_exe(exe, tools, version)
+        sizes = ", ".join(f"{program}: {archive.getinfo(program).file_size} bytes" for program in EXECUTABLES)
+    print(f"{name}: {os.path.getsize(path)} bytes; {sizes}")
 
 
 def install(build_dir):
@@ -347,8 +364,8 @@ def install(build_dir):
         run("cmake", "--install", build_dir, "--prefix", prefix)
         found = sorted(os.path.relpath(os.path.join(folder, f), prefix)
                        for folder, _, files in os.walk(prefix) for f in files)
-    wanted = sorted(["bin/tunereg", "share/doc/tunereg/README.md", "share/doc/tunereg/guide.txt",
-                     "share/doc/tunereg/LICENSE", "share/doc/tunereg/examples/frequencies.txt"])
+    wanted = sorted(["bin/tunereg", "bin/tunelist", "share/doc/tunereg/README.md", "share/doc/tunereg/guide.txt",
+                     "share/doc/tunereg/LICENSE", "share/doc/tunereg/examples/mhz.txt"])
     print("installed:", ", ".join(found))
     if found != wanted:
         fail(f"the install should make {', '.join(wanted)}")
@@ -386,7 +403,7 @@ def reproducible(*arches):
                 preset = ARCHES[arch][0]
                 build(preset, source, env, clock)
                 run(*clock, "cpack", "--preset", preset, cwd=source, env=env, stdout=subprocess.DEVNULL)
-                for path in [os.path.join(source, "build", preset, "tunereg.exe"),
+                for path in [*(os.path.join(source, "build", preset, exe) for exe in EXECUTABLES),
                              *glob.glob(os.path.join(source, "build", preset, "tunereg-*.zip*"))]:
                     with open(path, "rb") as f:
                         files[os.path.relpath(path, source)] = f.read()
@@ -394,7 +411,7 @@ def reproducible(*arches):
             if n == 0:
                 time.sleep(2)  # a ZIP's times count in steps of two seconds
     first, second = made
-    if sorted(first) != sorted(second) or len(first) != 3 * len(arches):
+    if sorted(first) != sorted(second) or len(first) != (len(EXECUTABLES) + 2) * len(arches):
         fail(f"the two builds made different files: {sorted(first)} and {sorted(second)}")
     for name, data in sorted(first.items()):
         same = "the same" if second[name] == data else "DIFFERENT"
@@ -409,9 +426,25 @@ def check(tool, *args):
     run(tool, *args)
 
 
+def check_windows(arch, build_dir, *sources):
+    """clang-tidy on the sources as the Windows build compiles them, so that what only Windows compiles is
+    checked too: MinGW-w64's target, its C++ headers and Windows' headers, with clang's own for the compiler's
+    built-ins (GCC's do not suit clang)."""
+    _, tools, _ = ARCHES[arch]
+    need(tools + "g++")
+    need("clang-tidy")
+    need_file(os.path.join(build_dir, "compile_commands.json"))
+    said = subprocess.run([tools + "g++", "-E", "-x", "c++", "-", "-v"], input="", capture_output=True, text=True).stderr
+    searched = said.split("#include <...> search starts here:")[1].split("End of search list.")[0].split()
+    headers = [f"--extra-arg=-isystem{folder}" for folder in searched if "/c++" in folder]
+    run("clang-tidy", "--quiet", "-p", build_dir, f"--extra-arg=--target={tools[:-1]}", "--extra-arg=-nostdinc++",
+        *headers, *sources)
+
+
 def main():
     steps = {"missing": missing, "build": build, "wine-start": wine_start, "wine-stop": wine_stop, "executable": executable,
-             "package": package, "install": install, "reproducible": reproducible, "check": check}
+             "package": package, "install": install, "reproducible": reproducible, "check": check,
+             "check-windows": check_windows}
     if len(sys.argv) < 2 or sys.argv[1] not in steps:
         sys.exit(__doc__)
     try:

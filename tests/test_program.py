@@ -137,10 +137,11 @@ class Reader:
         test.assertEqual(self.text(), b"")
 
 
-def spawn(test, **kwargs):
-    """Starts the program with pipes for the streams not given; the test's clean-up ends it."""
+def spawn(test, line=None, **kwargs):
+    """Starts the program (or the command line given) with pipes for the streams not given; the test's clean-up
+    ends it."""
     streams = {"stdin": subprocess.PIPE, "stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kwargs}
-    proc = subprocess.Popen(command(), **streams)
+    proc = subprocess.Popen(line or command(), **streams)
 
     def stop():
         proc.kill()
@@ -254,7 +255,7 @@ class Terminal(unittest.TestCase):
     ends the input. The Windows build runs in Wine's console, which draws itself on the terminal and echoes
     each line typed; Enter is a CR there, and Ctrl-Z then Enter ends the input."""
 
-    def start(self):
+    def start(self, line=None):
         master, slave = pty.openpty()
         attrs = termios.tcgetattr(slave)
         attrs[1] &= ~termios.OPOST
@@ -262,7 +263,7 @@ class Terminal(unittest.TestCase):
         if WINDOWS:
             attrs[0] &= ~termios.ICRNL  # Enter stays a CR, whether or not Wine has set the terminal raw yet
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
-        proc = spawn(self, stdin=slave, stdout=slave)
+        proc = spawn(self, line, stdin=slave, stdout=slave)
         os.close(slave)
         self.addCleanup(os.close, master)
         return proc, master, Reader(master, wine_screen if WINDOWS else None), attrs[6][termios.VEOF]

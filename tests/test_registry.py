@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The import file that the Windows build writes, read by real Registry Editors: Wine's regedit and reg,
-read back with reg query. The values land as the list gives them, and a list cannot add keys of its own.
+read back with reg query. The values land as the list gives them, and a list cannot add keys of its own. Then
+tunelist's check, reading what the registry holds in each view: its words and its status for each state.
 
-Run with the Windows build under Wine: `test_registry.py RegistryEditor`; common.py says which program.
+Run with the Windows build under Wine: `test_registry.py RegistryEditor` or `test_registry.py Check`;
+common.py says which programs.
 """
 
 import os
@@ -11,6 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
+import common
 from common import HEAD, NO_KEY, RUNNER, TIMEOUT, WINDOWS, example, listing, main, query_values, run
 
 
@@ -25,6 +28,8 @@ NEIGHBOURS = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\TV System Services"
 
 # The two importers that the guide names: the Registry Editor (as a double-click runs it) and reg.
 IMPORTERS = {"regedit /S": ("regedit", "/S"), "reg import": ("reg", "import")}
+
+WINE64 = "/usr/lib/wine/wine64"  # Wine's loader for 64-bit programs
 
 
 @unittest.skipUnless(WINDOWS and RUNNER, "needs the Windows build and Wine")
@@ -105,6 +110,172 @@ class RegistryEditor(unittest.TestCase):
                 self.assertEqual(self.values(INJECTED_KEY), {"a": ("REG_SZ", "b")})
                 self.assertEqual(self.new_keys(), {INJECTED_KEY})
 
+
+
+# The list that the checks compare with: the example plan's twelve channels, 474 to 562 MHz.
+LIST = listing(example(), b"\r\n")
+
+
+def values(*lines):
+    """A key with these value lines."""
+    return list(lines)
+
+
+def channels(count=12, **changed):
+    """The value lines of the example list's first channels, with some changed: {"c3": b"dword:..."} changes
+    channel 3, and None leaves it out."""
+    lines = []
+    for number, text in enumerate(example()[:count], 1):
+        data = changed.get(f"c{number}", b"dword:" + text)
+        if data is not None:
+            lines.append(b'"%d"=%s' % (number, data))
+    return lines
+
+
+AUTOTUNE = b'"AutoTune"=hex:01,00,00,00,fe,ff,10,27'
+EXACT = b"exact. The key holds channels 1 to 12 as the list sets them.\r\n"
+NO_OTHER = b"  It holds no other value.\r\n"
+KEEPS_AUTOTUNE = b'  It also holds "AutoTune".\r\n'
+NO_KEY_SAID = b"no key. There is no HKLM\\SOFTWARE\\Microsoft\\TV System Services\\TVAutoTune\\TS972-1, so no channel is set.\r\n"
+
+
+def view(name, *lines):
+    """What the check says of a view: its first line after the view's name, then the lines below it."""
+    return name + b": " + lines[0] + b"".join(lines[1:])
+
+
+def differences(count, *lines):
+    said = b"%d difference%s from the list.\r\n" % (count, b"" if count == 1 else b"s")
+    return said + b"".join(b"  " + line + b"\r\n" for line in lines)
+
+
+# name, the list, each view's key (None: no key), what the check says, its status
+CHECKS = [
+    ("exact", LIST, values(*channels()), values(*channels()),
+     view(b"64-bit view", EXACT, NO_OTHER) + view(b"32-bit view", EXACT, NO_OTHER), 0),
+    ("AutoTune and a value beyond the channels kept", LIST, values(*channels(), AUTOTUNE, b'"500"=dword:00000005'),
+     values(AUTOTUNE, *channels()),
+     view(b"64-bit view", EXACT, b'  It also holds "500", "AutoTune".\r\n') + view(b"32-bit view", EXACT, KEEPS_AUTOTUNE),
+     0),
+    ("a channel with other data", LIST, values(*channels(c3=b"dword:1d4410c0")), values(*channels()),
+     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 490 MHz."), NO_OTHER)
+     + view(b"32-bit view", EXACT, NO_OTHER), 1),
+    ("a fraction of a MHz", LIST, values(*channels(c1=b"dword:1c3d4f20")), values(*channels()),
+     view(b"64-bit view", differences(1, b"Channel 1 is 473.78 MHz: the list sets 474 MHz."), NO_OTHER)
+     + view(b"32-bit view", EXACT, NO_OTHER), 1),
+    ("a channel missing", LIST, values(*channels(c5=None), AUTOTUNE), values(*channels(), AUTOTUNE),
+     view(b"64-bit view", differences(1, b"Channel 5 is missing: the list sets 506 MHz."), KEEPS_AUTOTUNE)
+     + view(b"32-bit view", EXACT, KEEPS_AUTOTUNE), 1),
+    ("channels beyond the list", LIST, values(*channels(), b'"13"=dword:21f98280', b'"499"=hex(2):41,00,00,00'),
+     values(*channels()),
+     view(b"64-bit view", differences(2, b"Channel 13 is set to 570 MHz, beyond the list's 12 channels.",
+                                      b"Channel 499 is set, to a REG_EXPAND_SZ value, beyond the list's 12 channels."),
+          NO_OTHER) + view(b"32-bit view", EXACT, NO_OTHER), 1),
+    ("values of the wrong type", LIST,
+     values(*channels(c2=b'"1CBABC80"', c4=b"hex:80,e0,ae,1d", c6=b"hex(4):80,04", c7=b"hex(b):80,16,1d,1f,00,00,00,00",
+                      c8=b"hex(20):01")),
+     values(*channels()),
+     view(b"64-bit view", differences(5, b"Channel 2 is a REG_SZ value, not a DWORD: the list sets 482 MHz.",
+                                      b"Channel 4 is a REG_BINARY value, not a DWORD: the list sets 498 MHz.",
+                                      b"Channel 6 is a DWORD of 2 bytes, not a DWORD: the list sets 514 MHz.",
+                                      b"Channel 7 is a REG_QWORD value, not a DWORD: the list sets 522 MHz.",
+                                      b"Channel 8 is a value of type 32, not a DWORD: the list sets 530 MHz."),
+          NO_OTHER) + view(b"32-bit view", EXACT, NO_OTHER), 1),
+    ("no key", LIST, None, values(*channels()),
+     view(b"64-bit view", NO_KEY_SAID) + view(b"32-bit view", EXACT, NO_OTHER), 1),
+    ("no key in either view", LIST, None, None, view(b"64-bit view", NO_KEY_SAID) + view(b"32-bit view", NO_KEY_SAID), 1),
+    ("a difference in the 32-bit view only", LIST, values(*channels(), AUTOTUNE),
+     values(*channels(c3=b"dword:1d4410c0"), b'"13"=dword:21f98280', AUTOTUNE),
+     view(b"64-bit view", EXACT, KEEPS_AUTOTUNE)
+     + view(b"32-bit view", differences(2, b"Channel 3 is 491 MHz: the list sets 490 MHz.",
+                                        b"Channel 13 is set to 570 MHz, beyond the list's 12 channels."), KEEPS_AUTOTUNE), 1),
+    ("an empty key", LIST, values(), values(),
+     view(b"64-bit view", differences(12, *[b"Channel %d is missing: the list sets %d MHz." % (n, 466 + 8 * n)
+                                            for n in range(1, 13)]), NO_OTHER) * 1
+     + view(b"32-bit view", differences(12, *[b"Channel %d is missing: the list sets %d MHz." % (n, 466 + 8 * n)
+                                              for n in range(1, 13)]), NO_OTHER), 1),
+    # A list of one's own, in hexadecimal: the lines that set no frequency that can be checked.
+    ("a list with a byte-order mark", b"\xef\xbb\xbf" + listing(example()[:2], b"\r\n"), values(*channels(2, c1=None)),
+     values(*channels(2, c1=None)),
+     b'The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be checked: "<EF><BB><BF>1C40AA80"\r\n'
+     + view(b"64-bit view", differences(1, b"Channel 1 is missing: line 1 of the list sets no frequency that can be "
+                                           b"checked."), NO_OTHER)
+     + view(b"32-bit view", differences(1, b"Channel 1 is missing: line 1 of the list sets no frequency that can be "
+                                           b"checked."), NO_OTHER), 1),
+    ("a digit too few", b"1C40AA8\r\n1CBABC80\r\n", values(b'"1"=dword:1C40AA8', *channels(2)[1:]),
+     values(b'"1"=dword:1C40AA8', *channels(2)[1:]),
+     b'The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be checked: "1C40AA8"\r\n'
+     + view(b"64-bit view", differences(1, b"Channel 1 is 29.625 MHz: line 1 of the list sets no frequency that can be "
+                                           b"checked."), NO_OTHER)
+     + view(b"32-bit view", differences(1, b"Channel 1 is 29.625 MHz: line 1 of the list sets no frequency that can be "
+                                           b"checked."), NO_OTHER), 1),
+    ("an empty line inside the list", listing(example()[:2], b"\r\n") + b"\r\n" + listing(example()[2:3], b"\r\n"),
+     values(*channels(2)), values(*channels(2)),
+     b"The list: line 3 has no text, so tunereg ends the list there, and line 4 and every later line set no "
+     b"channel.\r\n"
+     + view(b"64-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER)
+     + view(b"32-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER), 1),
+    ("lower-case digits and a lone CR", b"1c40aa80\r\n1CBABC80\r", values(*channels(2)), values(*channels(2)),
+     view(b"64-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER)
+     + view(b"32-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER), 0),
+    ("an empty list", b"", values(), values(),
+     b"The list sets no channel.\r\n" + view(b"64-bit view", b"exact. The key holds channels 1 to 0 as the list sets "
+                                               b"them.\r\n", NO_OTHER)
+     + view(b"32-bit view", b"exact. The key holds channels 1 to 0 as the list sets them.\r\n", NO_OTHER), 1),
+]
+
+
+@unittest.skipUnless(WINDOWS and RUNNER, "needs the Windows build and Wine")
+class Check(unittest.TestCase):
+    """tunelist /check, reading the key in both views of a 64-bit Windows: what it says, and its status."""
+
+    def wine(self, *args, **kwargs):
+        return subprocess.run(RUNNER + list(args), capture_output=True, timeout=TIMEOUT, **kwargs)
+
+    def reg(self, *args):
+        """Wine's 64-bit reg, which reads and writes either view as 64-bit Windows' reg does."""
+        return subprocess.run([WINE64, "reg", *args], capture_output=True, timeout=TIMEOUT)
+
+    def set_keys(self, key_64, key_32):
+        """Makes the key in each view anew with these value lines, or removes it for None, with one import: the
+        32-bit view is the key under Wow6432Node in the 64-bit one."""
+        paths = (KEY, KEY.replace("SOFTWARE", r"SOFTWARE\Wow6432Node", 1))
+        data = HEAD.split(b"[")[0] + b"".join(b"[-%s]\r\n" % path.encode() for path in paths)
+        for path, lines in zip(paths, (key_64, key_32)):
+            if lines is not None:
+                data += b"[%s]\r\n" % path.encode() + b"".join(line + b"\r\n" for line in lines)
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        path = os.path.join(folder, "state.reg")
+        with open(path, "wb") as f:
+            f.write(data)
+        result = self.reg("import", "Z:" + path.replace("/", "\\"), "/reg:64")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_states(self):
+        for name, data, key_64, key_32, said, status in CHECKS:
+            with self.subTest(name):
+                self.set_keys(key_64, key_32)
+                result = self.wine(common.TUNELIST, "/check", input=data)
+                self.assertEqual(result.stdout.decode("latin-1"), said.decode("latin-1"))
+                self.assertEqual((result.returncode, result.stderr), (status, b""))
+
+    def state(self):
+        """What each view holds, as reg query reads it; None where there is no key."""
+        found = {}
+        for flag in ("/reg:64", "/reg:32"):
+            result = self.reg("query", KEY, flag)
+            found[flag] = query_values(self, result.returncode, (result.stdout + result.stderr).decode("latin-1"))
+        return found
+
+    def test_reads_and_never_writes(self):
+        # Neither a view that differs nor one with no key is changed, or made.
+        self.set_keys(values(*channels(c3=None), AUTOTUNE), None)
+        before = self.state()
+        self.assertIsNone(before["/reg:32"])
+        for data in (LIST, b"", b"1C40AA80\r\n"):
+            result = self.wine(common.TUNELIST, "/check", input=data)
+            self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertEqual(self.state(), before)
 
 
 if __name__ == "__main__":
