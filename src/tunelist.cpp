@@ -338,7 +338,8 @@ bool read_list(Expected &list)
         ++number;
         if (line.too_long)
             skip_rest_of_line();
-        line.text[std::strcspn(line.text, "\r")] = '\0';  // where tunereg ends a line's text
+        line.size = static_cast<int>(std::strcspn(line.text, "\r"));  // tunereg ends a line's text there, or at a NUL
+        line.text[line.size] = '\0';
         if (line.text[0] == '\0') {
             if (ended == 0)
                 ended = number;
