@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Builds the release program and measures it side by side with what it competes with.
+"""Builds the release programs and measures them side by side with what they compete with.
 
-For a 499-line list and for endless input it prints
+For a 499-line list and for endless input it prints, for tunereg,
 - wall time as a ratio to cat (the floor for a process that copies the list; on endless input, head -n 499,
   since cat would never end) and to an awk program that writes the same file, timed with hyperfine in
   rounds whose order alternates;
 - user-space instructions, counted by valgrind's callgrind (the same count on a busy machine);
-- peak resident memory for 1 line, 499 lines and endless input.
+- peak resident memory for 1 line, 499 lines and endless input;
+and for tunelist, on a 499-line channel plan in MHz (the same channels): its wall time as a ratio to
+tunereg's on their lists, in the same rounds, its instructions and its peak memory for 1 line, 499 lines and
+endless input (which it refuses at the 500th frequency).
 
 Usage: bench/bench.py [--rounds N] [--runs N]
 Needs hyperfine, valgrind and gdb: apt-get install -y hyperfine valgrind gdb
@@ -24,6 +27,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROGRAM = os.path.join(ROOT, "build", "release", "tunereg")
+TUNELIST = os.path.join(ROOT, "build", "release", "tunelist")
 
 AWK = r"""BEGIN { printf "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\TV System Services\\TVAutoTune\\TS972-1]\r\n" }
 NR == 500 || $0 == "" { exit }
@@ -64,22 +68,22 @@ def ratio(means, name, base):
     return statistics.median(a / b for a, b in zip(means[name], means[base]))
 
 
-def instructions(before="", after=""):
-    """User-space instructions of one run of the program, as callgrind counts them; before and after are
+def instructions(before="", after="", program=PROGRAM):
+    """User-space instructions of one run of a program, as callgrind counts them; before and after are
     what the shell line puts around the run, such as a pipe into it or a redirection of its input."""
     with tempfile.TemporaryDirectory() as folder:
         out_file = os.path.join(folder, "callgrind.out")
-        line = f"valgrind --tool=callgrind --callgrind-out-file={out_file} {PROGRAM} > /dev/null"
+        line = f"valgrind --tool=callgrind --callgrind-out-file={out_file} {program} > /dev/null"
         result = subprocess.run(["bash", "-c", before + line + after], capture_output=True, text=True)
         return int(re.search(r"Collected : (\d+)", result.stderr)[1])
 
 
-def peak_memory(list_file):
+def peak_memory(list_file, program=PROGRAM):
     """Peak resident memory of one run in KiB, with standard input from a file or FIFO: the process's own
     high-water mark, read by gdb as the process exits. (GNU time's figure would count the pages of the
     process that starts the program too, which are more than this small program's own.)"""
     result = subprocess.run(["gdb", "-q", "-batch", "-ex", "catch syscall exit_group",
-                             "-ex", f"run < {list_file} > /dev/null", "-ex", "info proc status", PROGRAM],
+                             "-ex", f"run < {list_file} > /dev/null", "-ex", "info proc status", program],
                             capture_output=True, text=True)
     return int(re.search(r"VmHWM:\s*(\d+) kB", result.stdout)[1])
 
@@ -89,7 +93,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=10, help="rounds of hyperfine (default 10)")
     parser.add_argument("--runs", type=int, default=30, help="runs of each command in a round (default 30)")
     options = parser.parse_args()
-    for tool in ("hyperfine", "valgrind", "gdb", "awk", "cmake"):
+    for tool in ("hyperfine", "valgrind", "gdb", "awk", "cmake", "yes"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: apt-get install -y hyperfine valgrind gdb")
 
@@ -105,6 +109,17 @@ def main():
     with open(awk_file, "w") as f:
         f.write(AWK)
     out = os.path.join(folder, "out")
+    # The same 499 channels as a plan in MHz, for tunelist; it must make the very list that tunereg reads.
+    plan_file = os.path.join(folder, "mhz.txt")
+    one_plan = os.path.join(folder, "one-mhz.txt")
+    with open(plan_file, "w") as f:
+        f.writelines("%d\n" % (474 + i) for i in range(499))
+    with open(one_plan, "w") as f:
+        f.write("474\n")
+    listed_by_tunelist = subprocess.run([TUNELIST], stdin=open(plan_file), capture_output=True).stdout
+    with open(list_file, "rb") as f:
+        if listed_by_tunelist.replace(b"\r\n", b"\n") != f.read():
+            sys.exit("tunelist does not make the list that tunereg is measured on")
 
     # The awk program is a fair competitor only if it writes the same file.
     subprocess.run(["bash", "-c", f"{PROGRAM} < {list_file} > {out}.1"])
@@ -117,7 +132,8 @@ def main():
     print(f"tunereg benchmark: {options.rounds} rounds of {options.runs} runs, order alternating\n")
     listed = timings({"cat": f"cat < {list_file} > {out}",
                       "tunereg": f"{PROGRAM} < {list_file} > {out}",
-                      "awk": f"awk -f {awk_file} < {list_file} > {out}"}, options.rounds, options.runs)
+                      "awk": f"awk -f {awk_file} < {list_file} > {out}",
+                      "tunelist": f"{TUNELIST} < {plan_file} > {out}"}, options.rounds, options.runs)
     unending = timings({"head": f"{endless} | head -n 499 > {out}",
                         "tunereg": f"{endless} | {PROGRAM} > {out}",
                         "awk": f"{endless} | awk -f {awk_file} > {out}"}, options.rounds, options.runs)
@@ -130,6 +146,11 @@ def main():
     os.mkfifo(fifo)
     yes = subprocess.Popen(["bash", "-c", f"{endless} > {fifo}"], stderr=subprocess.DEVNULL)
     memory_endless = peak_memory(fifo)
+    yes.wait()
+    count_tunelist = instructions(after=f" < {plan_file}", program=TUNELIST)
+    tunelist_memory = [peak_memory(one_plan, TUNELIST), peak_memory(plan_file, TUNELIST)]
+    yes = subprocess.Popen(["bash", "-c", f"yes 474.25 > {fifo}"], stderr=subprocess.DEVNULL)
+    tunelist_memory.append(peak_memory(fifo, TUNELIST))
     yes.wait()
 
     to_cat = ratio(listed, "tunereg", "cat")
@@ -145,12 +166,21 @@ def main():
     print(f"  endless input   {count_endless:,}")
     print("peak resident memory")
     print(f"  1 line {memory_one} KiB, 499 lines {memory_list} KiB, endless input {memory_endless} KiB")
+    ms = 1000 * statistics.median(listed["tunelist"])
+    print("tunelist on the same 499 channels, in MHz")
+    print(f"  wall time       tunelist {ms:.2f} ms: {ratio(listed, 'tunelist', 'tunereg'):.2f}x tunereg")
+    print(f"  instructions    {count_tunelist:,} ({count_tunelist / count_list:.2f}x tunereg's)")
+    print(f"  peak memory     1 line {tunelist_memory[0]} KiB, 499 lines {tunelist_memory[1]} KiB, "
+          f"endless input {tunelist_memory[2]} KiB")
 
     memories = (memory_one, memory_list, memory_endless)
     verdicts = [
         (count_list <= TARGET_INSTRUCTIONS, f"at most {TARGET_INSTRUCTIONS:,} instructions for the 499-line list"),
         (to_cat <= TARGET_RATIO_TO_CAT, f"within {TARGET_RATIO_TO_CAT}x of cat"),
         (max(memories) - min(memories) <= PAGE_KIB, "the same peak memory for all three inputs, to a page"),
+        (count_tunelist <= count_list, "tunelist takes no more instructions than tunereg for the same channels"),
+        (max(tunelist_memory) - min(tunelist_memory) <= PAGE_KIB, "tunelist's peak memory the same for all three "
+                                                                   "inputs, to a page"),
     ]
     print("targets")
     for met, text in verdicts:

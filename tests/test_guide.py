@@ -60,7 +60,6 @@ NO_FILE = re.compile(r"File not found|cannot find the file", re.I)  # Wine's and
 # The copies of the key that "Setting your channels" keeps in the tunereg folder, and those being made.
 COPIES = re.compile(r"(original|previous)(-\d\d)?\.reg")
 NEW_COPIES = re.compile(r"new-(original|previous)(-\d\d)?\.reg")
-NOT_CHANGED = "No view was changed: there is no autotune.reg to import."
 
 
 class GuideText:
@@ -163,6 +162,12 @@ def full_key(seed):
 def plan(count, start_mhz, step="8"):
     """A channel plan of count frequencies in MHz, as text, step MHz apart from start_mhz."""
     return [str(decimal.Decimal(start_mhz) + decimal.Decimal(step) * n) for n in range(count)]
+
+
+def told(block):
+    """What a block's "if not exist autotune.reg echo" line says on the screen."""
+    [line] = [line for line in block if line.startswith("if not exist autotune.reg echo ")]
+    return line.split(" echo ", 1)[1]
 
 
 def read(path):
@@ -286,6 +291,8 @@ class Windows:
             proc.kill()
             proc.wait()
             reader.join(TIMEOUT)
+            proc.stdin.close()
+            proc.stdout.close()
 
         def typed(line):
             """What the line shows once the prompt is back."""
@@ -663,7 +670,7 @@ class Following(unittest.TestCase):
         state, copies = self.a_state_and_its_copies(windows, steps, 5)
         stale = output(*FREQS[:30])  # files that a run before made, of another list
         convert, keep = steps["convert"], steps["keep and import"]
-        told = [line for line in convert if line.startswith("if not exist autotune.reg echo ")][0].split(" echo ", 1)[1]
+        no_new_file = told(convert)
         cases = [  # what there is of the plan, how the lines are typed, and what the screen must show
             ("no mhz.txt", None, "in one window", {}, NO_FILE),
             ("no mhz.txt", None, "each block in a new window", {}, NO_FILE),
@@ -690,8 +697,8 @@ class Following(unittest.TestCase):
                 conversion = [line for line in convert if line.startswith("tunelist.exe")][0]
                 self.assertRegex(screens[conversion], why)
                 screen = "\n".join(screen for _, screen, _ in said)
-                self.assertIn(told, screen)
-                self.assertIn(NOT_CHANGED, screen)
+                self.assertIn(no_new_file, screen)
+                self.assertIn(told(keep), screen)
                 self.assertFalse(os.path.exists(windows.path("list.txt")))
                 self.assertFalse(os.path.exists(windows.path("autotune.reg")))
                 self.assertViews(windows.views(), state, name)
@@ -712,7 +719,7 @@ class Following(unittest.TestCase):
                     said = windows.cmd(steps["keep and import"])
                 [(line, screen, _)] = [entry for entry in said if f" {held} " in entry[0]]
                 self.assertRegex(screen, re.compile("denied|sharing violation|used by another process", re.I), line)
-                self.assertIn(NOT_CHANGED, "\n".join(screen for _, screen, _ in said))
+                self.assertIn(told(steps["keep and import"]), "\n".join(screen for _, screen, _ in said))
                 self.assertViews(windows.views(), state, f"with {held} held")
                 now = windows.copies()
                 self.assertFiles({held: now[held]}, {held: copies[held]})
@@ -740,7 +747,7 @@ class Following(unittest.TestCase):
                 if name == "a head and no key":  # Wine's reg import says nothing of a file that is no registry file
                     [(line, screen, _), *_] = [entry for entry in said if " export " in entry[0]]
                     self.assertRegex(screen, re.compile("unable to find|error", re.I), line)
-                self.assertIn(NOT_CHANGED, "\n".join(screen for _, screen, _ in said))
+                self.assertIn(told(steps["keep and import"]), "\n".join(screen for _, screen, _ in said))
                 self.assertEqual(set(windows.views().values()), {None})
                 self.assertEqual([n for n in windows.files() if COPIES.fullmatch(n) or NEW_COPIES.fullmatch(n)], [])
         windows.restore("make-key.reg")
