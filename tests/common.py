@@ -15,6 +15,7 @@ import re
 import shlex
 import subprocess
 import tempfile
+import threading
 import unittest
 import zipfile
 
@@ -87,6 +88,24 @@ def command(*args, program=None):
 
 def run(data, args=(), program=None, **kwargs):
     return subprocess.run(command(*args, program=program), input=data, capture_output=True, timeout=TIMEOUT, **kwargs)
+
+
+def feed_forever(test, line, chunk):
+    """Runs a command line with chunk written to its standard input again and again, for as long as it reads:
+    its output, status and standard error once it ends."""
+    proc = subprocess.Popen(line, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    test.addCleanup(proc.kill)
+
+    def feed():
+        try:
+            while True:
+                proc.stdin.write(chunk)
+        except (BrokenPipeError, OSError, ValueError):
+            pass
+
+    threading.Thread(target=feed, daemon=True).start()
+    out, err = proc.communicate(timeout=TIMEOUT)
+    return out, proc.returncode, err
 
 
 # What reg says, in part, where a key is not there.

@@ -11,10 +11,11 @@ import re
 import select
 import subprocess
 import termios
-import threading
 import time
 import tempfile
 import unittest
+
+import common
 
 from common import (A299, FREQS, HEAD, TIMEOUT, WINDOWS, command, entry, listing, long_line, main, message,
                     output, run)
@@ -287,18 +288,7 @@ class Endless(unittest.TestCase):
     """Endless input ends the run promptly, at the limit or at the cut line."""
 
     def feed_forever(self, chunk):
-        proc = spawn(self)
-
-        def feed():
-            try:
-                while True:
-                    proc.stdin.write(chunk)
-            except (BrokenPipeError, OSError, ValueError):
-                pass
-
-        threading.Thread(target=feed, daemon=True).start()
-        out, err = proc.communicate(timeout=TIMEOUT)
-        return out, proc.returncode, err
+        return common.feed_forever(self, command(), chunk)
 
     def test_endless_lines(self):
         self.assertEqual(self.feed_forever(b"0AB3F2C0\n" * 1000), (output(*[b"0AB3F2C0"] * 499), 1, b""))

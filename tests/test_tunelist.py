@@ -10,7 +10,6 @@ check of the registry is tested with the registry, in test_registry.py.
 import os
 import subprocess
 import tempfile
-import threading
 import unittest
 
 import common
@@ -207,19 +206,7 @@ class Endless(unittest.TestCase):
     """Endless input ends the run promptly, at the 500th frequency or the line too long, with nothing written."""
 
     def feed_forever(self, chunk):
-        proc = subprocess.Popen(tunelist(), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.addCleanup(proc.kill)
-
-        def feed():
-            try:
-                while True:
-                    proc.stdin.write(chunk)
-            except (BrokenPipeError, OSError, ValueError):
-                pass
-
-        threading.Thread(target=feed, daemon=True).start()
-        out, err = proc.communicate(timeout=TIMEOUT)
-        return out, proc.returncode, err
+        return common.feed_forever(self, tunelist(), chunk)
 
     def test_endless_frequencies(self):
         self.assertEqual(self.feed_forever(b"474.25\r\n" * 1000), (b"", 6, refused(500, b"474.25", FIVE_HUNDREDTH)))
