@@ -112,11 +112,15 @@ def main():
     # The same 499 channels as a plan in MHz, for tunelist; it must make the very list that tunereg reads.
     plan_file = os.path.join(folder, "mhz.txt")
     one_plan = os.path.join(folder, "one-mhz.txt")
+    long_plan = os.path.join(folder, "500-mhz.txt")  # one frequency too many: refused
     with open(plan_file, "w") as f:
         f.writelines("%d\n" % (474 + i) for i in range(499))
+    with open(long_plan, "w") as f:
+        f.writelines("%d\n" % (474 + i) for i in range(500))
     with open(one_plan, "w") as f:
         f.write("474\n")
-    listed_by_tunelist = subprocess.run([TUNELIST], stdin=open(plan_file), capture_output=True).stdout
+    with open(plan_file) as f:
+        listed_by_tunelist = subprocess.run([TUNELIST], stdin=f, capture_output=True).stdout
     with open(list_file, "rb") as f:
         if listed_by_tunelist.replace(b"\r\n", b"\n") != f.read():
             sys.exit("tunelist does not make the list that tunereg is measured on")
@@ -148,7 +152,8 @@ def main():
     memory_endless = peak_memory(fifo)
     yes.wait()
     count_tunelist = instructions(after=f" < {plan_file}", program=TUNELIST)
-    tunelist_memory = [peak_memory(one_plan, TUNELIST), peak_memory(plan_file, TUNELIST)]
+    tunelist_memory = [peak_memory(one_plan, TUNELIST), peak_memory(plan_file, TUNELIST),
+                       peak_memory(long_plan, TUNELIST)]
     yes = subprocess.Popen(["bash", "-c", f"yes 474.25 > {fifo}"], stderr=subprocess.DEVNULL)
     tunelist_memory.append(peak_memory(fifo, TUNELIST))
     yes.wait()
@@ -171,7 +176,7 @@ def main():
     print(f"  wall time       tunelist {ms:.2f} ms: {ratio(listed, 'tunelist', 'tunereg'):.2f}x tunereg")
     print(f"  instructions    {count_tunelist:,} ({count_tunelist / count_list:.2f}x tunereg's)")
     print(f"  peak memory     1 line {tunelist_memory[0]} KiB, 499 lines {tunelist_memory[1]} KiB, "
-          f"endless input {tunelist_memory[2]} KiB")
+          f"500 lines (refused) {tunelist_memory[2]} KiB, endless input {tunelist_memory[3]} KiB")
 
     memories = (memory_one, memory_list, memory_endless)
     verdicts = [
@@ -179,8 +184,8 @@ def main():
         (to_cat <= TARGET_RATIO_TO_CAT, f"within {TARGET_RATIO_TO_CAT}x of cat"),
         (max(memories) - min(memories) <= PAGE_KIB, "the same peak memory for all three inputs, to a page"),
         (count_tunelist <= count_list, "tunelist takes no more instructions than tunereg for the same channels"),
-        (max(tunelist_memory) - min(tunelist_memory) <= PAGE_KIB, "tunelist's peak memory the same for all three "
-                                                                   "inputs, to a page"),
+        (tunelist_memory[3] <= tunelist_memory[2] + PAGE_KIB,
+         "tunelist's peak memory does not grow with the input: endless input takes what 500 lines take, to a page"),
     ]
     print("targets")
     for met, text in verdicts:

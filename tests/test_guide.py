@@ -1013,6 +1013,13 @@ class Windows64(Following):
             ("UTF-16", listing(good, b"\r\n").decode().encode("utf-16"), 1, '"<FF><FE>1"'),
         ]
         convert = [line for line in steps["convert"] if not line.startswith(("if exist list.txt", "tunelist.exe"))]
+        with self.subTest("an empty first line"):  # a file that would set no channel is never imported
+            state = self.full_views(windows, 70)
+            windows.write("list.txt", b"\r\n" + listing(good, b"\r\n"))
+            said = windows.cmd(convert) + windows.cmd(steps["keep and import"])
+            self.assertIn(told(steps["convert"]), "\n".join(screen for _, screen, _ in said))
+            self.assertFalse(os.path.exists(windows.path("autotune.reg")))
+            self.assertViews(windows.views(), state, "an empty first line")
         self.assertIn('leave out the two lines that make list.txt from mhz.txt (the one that starts with "if exist '
                       'list.txt" and the one that starts with "tunelist.exe")', self.guide.texts["Making your own list"])
         self.assertEqual(len(convert), len(steps["convert"]) - 2)
