@@ -845,6 +845,13 @@ class Text(unittest.TestCase):
                 copying = [n for n, line in enumerate(lines) if re.search(r" (reg export|ren|move) ", line)]
                 self.assertTrue(changing and copying, lines)
                 self.assertLess(max(copying), min(changing), lines)
+                # A copy is exported under its new- name, and named a copy only once every export is done.
+                exported = [re.search(r" (\S+\.reg) /y", line)[1] for line in lines if " reg export " in line]
+                named = [list(m.groups()) for line in lines for m in [re.search(r" (?:ren|move /y) (\S+) (\S+) \|\|", line)] if m]
+                self.assertTrue(exported and all(name.startswith("new-") for name in exported), exported)
+                self.assertEqual(sorted(named), sorted([name, name.removeprefix("new-")] for name in exported))
+                self.assertLess(max(n for n, line in enumerate(lines) if " reg export " in line),
+                                min(n for n, line in enumerate(lines) if re.search(r" (ren|move /y) ", line)))
 
     def test_the_reg_files_of_the_folder_are_named(self):
         # Every .reg file that the ZIP or the steps put in the folder is named, with what a double-click on it
@@ -939,6 +946,7 @@ class Windows64(Following):
             f.write(b"")
         windows.cmd_ok(steps["copy the old copies"])
         self.assertFiles(windows.copies(), kept)
+        self.assertEqual([name for name in windows.files() if NEW_COPIES.fullmatch(name)], [])
         shutil.rmtree(old)
 
     def the_check_on_the_screen(self, windows, steps):
