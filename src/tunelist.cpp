@@ -352,7 +352,9 @@ bool read_list(Expected &list)
             return false;
         }
         if (list.count == channel_limit) {
-            std::printf("The list: line %d is line 500, and tunereg sets channels 1 to 499 only.\n", number);
+            std::printf("The list has more than 499 lines: tunereg sets channels 1 to 499 only, and line %d and every "
+                        "later line set none.\n",
+                        number);
             return false;
         }
         list.known[list.count] = is_hex(line.text);

@@ -132,6 +132,10 @@ def channels(count=12, **changed):
     return lines
 
 
+def dword_lines(texts):
+    return [b'"%d"=dword:%s' % (number, text) for number, text in enumerate(texts, 1)]
+
+
 AUTOTUNE = b'"AutoTune"=hex:01,00,00,00,fe,ff,10,27'
 EXACT = b"exact. The key holds channels 1 to 12 as the list sets them.\r\n"
 NO_OTHER = b"  It holds no other value.\r\n"
@@ -218,6 +222,12 @@ CHECKS = [
     ("lower-case digits and a lone CR", b"1c40aa80\r\n1CBABC80\r", values(*channels(2)), values(*channels(2)),
      view(b"64-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER)
      + view(b"32-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER), 0),
+    ("500 lines", listing(common.FREQS[:500], b"\r\n"), values(*dword_lines(common.FREQS[:499])),
+     values(*dword_lines(common.FREQS[:499])),
+     b"The list has more than 499 lines: tunereg sets channels 1 to 499 only, and line 500 and every later line set "
+     b"none.\r\n"
+     + view(b"64-bit view", b"exact. The key holds channels 1 to 499 as the list sets them.\r\n", NO_OTHER)
+     + view(b"32-bit view", b"exact. The key holds channels 1 to 499 as the list sets them.\r\n", NO_OTHER), 1),
     ("an empty list", b"", values(), values(),
      b"The list sets no channel.\r\n" + view(b"64-bit view", b"exact. The key holds channels 1 to 0 as the list sets "
                                                b"them.\r\n", NO_OTHER)
