@@ -86,8 +86,8 @@ def command(*args, program=None):
     return RUNNER + [program or PROGRAM, *args]
 
 
-def run(data, args=(), program=None, **kwargs):
-    return subprocess.run(command(*args, program=program), input=data, capture_output=True, timeout=TIMEOUT, **kwargs)
+def run(data, args=(), **kwargs):
+    return subprocess.run(command(*args), input=data, capture_output=True, timeout=TIMEOUT, **kwargs)
 
 
 def feed_forever(test, line, chunk):

@@ -402,9 +402,6 @@ class Windows:
             self.remove("snapshot.reg")
         return kept
 
-    def put_back(self, kept):
-        self.set_views(kept)
-
     def each_view(self, values):
         """The same values in every view, as views() names them."""
         return {view: values for view in self.views()}
@@ -446,7 +443,6 @@ class Following(unittest.TestCase):
 
     maxDiff = None
     sections = set()  # the sections whose every command block the class must type
-    bits = 64
 
     @classmethod
     def setUpClass(cls):
@@ -782,7 +778,47 @@ class Following(unittest.TestCase):
                         expected = {v: now[v] if v == view else targets[kind][v] for v in windows.flags}
                         views = windows.views()
                         self.assertViews({v: views[v] for v in windows.flags}, expected, f"going back with {name} {damage}")
-                        windows.put_back(kept)
+                        windows.set_views(kept)
+
+    def copying_the_old_copies(self, windows, steps):
+        """The copies that an earlier version kept in C:\\tunereg, copied as the guide says (typed twice):
+        going back then gives their states; a copy already in the new folder stays, and no new- file is left."""
+        old = windows.unix("C:\\tunereg")
+        os.makedirs(old)
+        for name in windows.copies():
+            windows.remove(name)
+        states = {}
+        for kind, seed in (("original", 30), ("previous", 40)):
+            states[kind] = self.full_views(windows, seed)
+            for flags in windows.flags.values():
+                name = kind + ("-" + flags[0][-2:] if flags else "") + ".reg"
+                self.assertEqual(windows.reg("export", GUIDE_KEY, "C:\\tunereg\\" + name, "/y", *flags).returncode, 0)
+        kept = {name: read(os.path.join(old, name)) for name in os.listdir(old)}
+        self.assertEqual(len(kept), 2 * len(windows.flags))
+        self.full_views(windows, 50)
+        windows.cmd_ok(steps["copy the old copies"])
+        windows.cmd_ok(steps["copy the old copies"])  # typed again
+        self.assertFiles(windows.copies(), kept)
+        self.assertViews(self.go_back(windows, steps["back to the last"]), states["previous"], "back to the last")
+        self.assertViews(self.go_back(windows, steps["back to the first"]), states["original"], "back to the first")
+        # A copy in the new folder is never replaced by an old one.
+        with open(os.path.join(old, min(kept)), "wb") as f:
+            f.write(b"")
+        windows.cmd_ok(steps["copy the old copies"])
+        self.assertFiles(windows.copies(), kept)
+        self.assertEqual([name for name in windows.files() if NEW_COPIES.fullmatch(name)], [])
+        shutil.rmtree(old)
+
+    def the_steps_and_their_failures(self, windows, steps):
+        """What both Windows follow: the old folder's copies, runs in a row and going back, and every failure
+        that the tests can make midway."""
+        self.copying_the_old_copies(windows, steps)
+        self.setting_over_a_full_key(windows, steps)
+        self.setting_where_there_was_no_key(windows, steps)
+        self.nothing_changes_without_a_new_list(windows, steps)
+        self.a_copy_that_cannot_be_written(windows, steps)
+        self.a_first_use_with_a_damaged_make_key(windows, steps)
+        self.going_back_with_damaged_copies(windows, steps)
 
 class Text(unittest.TestCase):
     """The guide's text, checked without Wine: the figures it gives, and the form of its lines."""
@@ -880,13 +916,7 @@ class Windows64(Following):
         self.the_folder(windows)
         self.quick_start(windows)
         self.registry_views(windows)
-        self.copying_the_old_copies(windows, steps)
-        self.setting_over_a_full_key(windows, steps)
-        self.setting_where_there_was_no_key(windows, steps)
-        self.nothing_changes_without_a_new_list(windows, steps)
-        self.a_copy_that_cannot_be_written(windows, steps)
-        self.a_first_use_with_a_damaged_make_key(windows, steps)
-        self.going_back_with_damaged_copies(windows, steps)
+        self.the_steps_and_their_failures(windows, steps)
         self.the_check_on_the_screen(windows, steps)
         self.refused_plans(windows, steps)
         self.lists_of_ones_own(windows, steps)
@@ -919,35 +949,6 @@ class Windows64(Following):
                                            "Wow6432Node": dwords(self.example)}, "reg import /reg:32")
         windows.remove("autotune.reg")
         self.assertEqual(set(windows.set_views({}).values()), {None})
-
-    def copying_the_old_copies(self, windows, steps):
-        """The copies that an earlier version kept in C:\\tunereg, copied as the guide says: going back then
-        gives their states; a copy already in the new folder stays."""
-        old = windows.unix("C:\\tunereg")
-        os.makedirs(old)
-        first = self.full_views(windows, 30)
-        for view, flags in windows.flags.items():
-            self.assertEqual(windows.reg("export", GUIDE_KEY, f"C:\\tunereg\\original-{flags[0][-2:]}.reg",
-                                         "/y", *flags).returncode, 0)
-        last = self.full_views(windows, 40)
-        for view, flags in windows.flags.items():
-            self.assertEqual(windows.reg("export", GUIDE_KEY, f"C:\\tunereg\\previous-{flags[0][-2:]}.reg",
-                                         "/y", *flags).returncode, 0)
-        kept = {name: read(os.path.join(old, name)) for name in os.listdir(old)}
-        self.assertEqual(len(kept), 4)
-        self.full_views(windows, 50)
-        windows.cmd_ok(steps["copy the old copies"])
-        windows.cmd_ok(steps["copy the old copies"])  # typed again
-        self.assertFiles(windows.copies(), kept)
-        self.assertViews(self.go_back(windows, steps["back to the last"]), last, "back to the last")
-        self.assertViews(self.go_back(windows, steps["back to the first"]), first, "back to the first")
-        # A copy in the new folder is never replaced by an old one.
-        with open(os.path.join(old, "original-64.reg"), "wb") as f:
-            f.write(b"")
-        windows.cmd_ok(steps["copy the old copies"])
-        self.assertFiles(windows.copies(), kept)
-        self.assertEqual([name for name in windows.files() if NEW_COPIES.fullmatch(name)], [])
-        shutil.rmtree(old)
 
     def the_check_on_the_screen(self, windows, steps):
         """What the guide shows of the check is what it says: for the example set over a key with AutoTune,
@@ -1154,7 +1155,6 @@ class Windows32(Following):
     """The guide followed on 32-bit Windows, in its one view, with the lines of "32-bit Windows"."""
 
     sections = {"32-bit Windows"}
-    bits = 32
 
     def test_following_the_guide(self):
         if arch() != "x86":
@@ -1164,31 +1164,8 @@ class Windows32(Following):
         steps = self.steps(32)
         self.which_zip(windows)
         self.quick_start(windows)
-        self.setting_over_a_full_key(windows, steps)
-        self.setting_where_there_was_no_key(windows, steps)
-        self.nothing_changes_without_a_new_list(windows, steps)
-        self.a_copy_that_cannot_be_written(windows, steps)
-        self.a_first_use_with_a_damaged_make_key(windows, steps)
-        self.going_back_with_damaged_copies(windows, steps)
-        self.copying_the_old_copies(windows, steps)
+        self.the_steps_and_their_failures(windows, steps)
         type(self).followed = True
-
-    def copying_the_old_copies(self, windows, steps):
-        """The copies of an earlier version in C:\\tunereg, copied with the 32-bit lines."""
-        old = windows.unix("C:\\tunereg")
-        os.makedirs(old)
-        first = self.full_views(windows, 30)
-        self.assertEqual(windows.reg("export", GUIDE_KEY, "C:\\tunereg\\original.reg", "/y").returncode, 0)
-        last = self.full_views(windows, 40)
-        self.assertEqual(windows.reg("export", GUIDE_KEY, "C:\\tunereg\\previous.reg", "/y").returncode, 0)
-        kept = {name: read(os.path.join(old, name)) for name in os.listdir(old)}
-        for name in windows.copies():
-            windows.remove(name)
-        windows.cmd_ok(steps["copy the old copies"])
-        self.assertFiles(windows.copies(), kept)
-        self.assertViews(self.go_back(windows, steps["back to the last"]), last, "back to the last")
-        self.assertViews(self.go_back(windows, steps["back to the first"]), first, "back to the first")
-        shutil.rmtree(old)
 
 
 if __name__ == "__main__":

@@ -15,10 +15,8 @@ import time
 import tempfile
 import unittest
 
-import common
-
-from common import (A299, FREQS, HEAD, TIMEOUT, WINDOWS, command, entry, listing, long_line, main, message,
-                    output, run)
+from common import (A299, FREQS, HEAD, TIMEOUT, WINDOWS, command, entry, feed_forever, listing, long_line, main,
+                    message, output, run)
 
 
 # name, input, expected output, expected status, expected standard error (None: empty), arguments
@@ -138,11 +136,10 @@ class Reader:
         test.assertEqual(self.text(), b"")
 
 
-def spawn(test, line=None, **kwargs):
-    """Starts the program (or the command line given) with pipes for the streams not given; the test's clean-up
-    ends it."""
+def spawn(test, **kwargs):
+    """Starts the program with pipes for the streams not given; the test's clean-up ends it."""
     streams = {"stdin": subprocess.PIPE, "stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **kwargs}
-    proc = subprocess.Popen(line or command(), **streams)
+    proc = subprocess.Popen(command(), **streams)
 
     def stop():
         proc.kill()
@@ -256,7 +253,7 @@ class Terminal(unittest.TestCase):
     ends the input. The Windows build runs in Wine's console, which draws itself on the terminal and echoes
     each line typed; Enter is a CR there, and Ctrl-Z then Enter ends the input."""
 
-    def start(self, line=None):
+    def start(self):
         master, slave = pty.openpty()
         attrs = termios.tcgetattr(slave)
         attrs[1] &= ~termios.OPOST
@@ -264,7 +261,7 @@ class Terminal(unittest.TestCase):
         if WINDOWS:
             attrs[0] &= ~termios.ICRNL  # Enter stays a CR, whether or not Wine has set the terminal raw yet
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
-        proc = spawn(self, line, stdin=slave, stdout=slave)
+        proc = spawn(self, stdin=slave, stdout=slave)
         os.close(slave)
         self.addCleanup(os.close, master)
         return proc, master, Reader(master, wine_screen if WINDOWS else None), attrs[6][termios.VEOF]
@@ -288,7 +285,7 @@ class Endless(unittest.TestCase):
     """Endless input ends the run promptly, at the limit or at the cut line."""
 
     def feed_forever(self, chunk):
-        return common.feed_forever(self, command(), chunk)
+        return feed_forever(self, command(), chunk)
 
     def test_endless_lines(self):
         self.assertEqual(self.feed_forever(b"0AB3F2C0\n" * 1000), (output(*[b"0AB3F2C0"] * 499), 1, b""))
