@@ -1,12 +1,14 @@
-// Checking the registry: reads a list in hexadecimal hertz, as tunereg reads it, and says whether the TV
-// tuner's key holds exactly its channels, in each registry view that Windows has, and which tuning spaces
-// the registry holds beside it. It only reads the registry.
+// Reading the registry: the check reads a list in hexadecimal hertz, as tunereg reads it, and says whether the
+// TV tuner's key holds exactly its channels, in each registry view that Windows has, which tuning spaces the
+// registry holds beside it, and whether a TV program has kept its fine-tuning under another one; the export
+// writes the channels that the key holds as a plan in MHz. Both only read the registry.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -18,73 +20,10 @@ namespace {
 
 constexpr char key_path[] = R"(SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1)";
 
+constexpr char key_name[] = "TS972-1";
 constexpr int names_size = 4096;  // room for the names of the values that a key holds besides the channels
 constexpr int spaces_limit = 64;  // the most keys under TVAutoTune that the check names
-constexpr int hex_digits = 8;     // a list line: the frequency in hertz as a DWORD, in hexadecimal
-constexpr unsigned hex_base = 16;
 constexpr int longest_key = 255;  // the most characters that a registry key's name can have
-
-// The channels that a list in hexadecimal hertz sets, as tunereg and the Registry Editor read it.
-struct Expected {
-    unsigned long hz[channel_limit];
-    bool known[channel_limit];  // the line is eight hexadecimal digits, so it sets a frequency that can be checked
-    int count;
-};
-
-bool is_hex(const char *text)
-{
-    return std::strlen(text) == hex_digits && std::strspn(text, "0123456789ABCDEFabcdef") == hex_digits;
-}
-
-// Reads the list, and says of each line that sets no channel that can be checked why not. False where the
-// list itself is not what the check can compare a key with.
-bool read_list(Expected &list)
-{
-    bool whole = true;
-    list.count = 0;
-    int number = 0;
-    int ended = 0;  // the first line with no text, which ends the list for tunereg
-    Line line;
-    while (read_line(line)) {
-        ++number;
-        if (line.too_long)
-            skip_rest_of_line();
-        line.size = static_cast<int>(std::strcspn(line.text, "\r"));  // tunereg ends a line's text there, or at a NUL
-        line.text[line.size] = '\0';
-        if (line.text[0] == '\0') {
-            if (ended == 0)
-                ended = number;
-            continue;
-        }
-        if (ended != 0) {
-            std::printf("The list: line %d has no text, so tunereg ends the list there, and line %d and every "
-                        "later line set no channel.\n",
-                        ended, number);
-            return false;
-        }
-        if (list.count == channel_limit) {
-            std::printf("The list has more than 499 lines: tunereg sets channels 1 to 499 only, and line %d and every "
-                        "later line set none.\n",
-                        number);
-            return false;
-        }
-        list.known[list.count] = is_hex(line.text);
-        list.hz[list.count] = std::strtoul(line.text, nullptr, hex_base);
-        if (!list.known[list.count]) {
-            std::printf("The list: line %d is not eight hexadecimal digits, so channel %d cannot be checked: ", number,
-                        number);
-            show(stdout, line);
-            std::puts("");
-            whole = false;
-        }
-        ++list.count;
-    }
-    if (list.count == 0) {
-        std::puts("The list sets no channel.");
-        return false;
-    }
-    return whole;
-}
 
 constexpr unsigned long type_dword = 4;  // REG_DWORD
 constexpr unsigned long dword_size = 4;
@@ -198,8 +137,7 @@ bool read_spaces(REGSAM flag, Key &key)
               [](const Space &a, const Space &b) { return std::strcmp(a.name, b.name) < 0; });
     if (result == ERROR_NO_MORE_ITEMS)
         return true;
-    std::fprintf(stderr, "tunelist: cannot read the keys under TVAutoTune in the %s: Windows error %ld\n", key.view,
-                 result);
+    say(stderr, "tunelist: cannot read the keys under TVAutoTune in the %s: Windows error %ld\n", key.view, result);
     return false;
 }
 
@@ -234,7 +172,7 @@ void read_key(const char *view, REGSAM flag, Key &key)
         RegCloseKey(handle);
     key.found = result == ERROR_NO_MORE_ITEMS ? Key::read : Key::failed;
     if (key.found == Key::failed)
-        std::fprintf(stderr, "tunelist: cannot read the key in the %s: Windows error %ld\n", view, result);
+        say(stderr, "tunelist: cannot read the key in the %s: Windows error %ld\n", view, result);
 }
 
 // Reads the key in each registry view that this Windows has: two on 64-bit Windows, one on 32-bit Windows.
@@ -267,14 +205,14 @@ bool is_dword(const Held &held)
 }
 
 // What a value holds that is not a DWORD, such as "a REG_SZ value".
-void print_kind(const Held &held)
+void print_kind(std::FILE *to, const Held &held)
 {
     if (held.type == type_dword)
-        std::printf("a DWORD of %lu bytes", held.size);
+        say(to, "a DWORD of %lu bytes", held.size);
     else if (held.type < sizeof type_names / sizeof type_names[0])
-        std::printf("a %s value", type_names[held.type]);
+        say(to, "a %s value", type_names[held.type]);
     else
-        std::printf("a value of type %lu", held.type);
+        say(to, "a value of type %lu", held.type);
 }
 
 // Channel c + 1 as the view holds it is not what the list sets (or the list sets none there).
@@ -288,37 +226,37 @@ bool differs(const Held &held, const Expected &list, int c)
 void say_difference(const Held &held, const Expected &list, int c)
 {
     const int channel = c + 1;
-    std::printf("  Channel %d ", channel);
+    say(stdout, "  Channel %d ", channel);
     if (c >= list.count) {
         if (is_dword(held)) {
-            std::printf("is set to ");
+            say(stdout, "is set to ");
             print_mhz(stdout, held.hz);
-            std::fputs(" MHz", stdout);
+            put(stdout, " MHz");
         } else {
-            std::printf("is set, to ");
-            print_kind(held);
+            say(stdout, "is set, to ");
+            print_kind(stdout, held);
         }
-        std::printf(", beyond the list's %d channel%s.\n", list.count, list.count == 1 ? "" : "s");
+        say(stdout, ", beyond the list's %d channel%s.\n", list.count, list.count == 1 ? "" : "s");
         return;
     }
     if (!held.found) {
-        std::printf("is missing");
+        say(stdout, "is missing");
     } else if (is_dword(held)) {
-        std::printf("is ");
+        say(stdout, "is ");
         print_mhz(stdout, held.hz);
-        std::fputs(" MHz", stdout);
+        put(stdout, " MHz");
     } else {
-        std::printf("is ");
-        print_kind(held);
-        std::printf(", not a DWORD");
+        say(stdout, "is ");
+        print_kind(stdout, held);
+        say(stdout, ", not a DWORD");
     }
     if (list.known[c]) {
-        std::printf(": the list sets ");
+        say(stdout, ": the list sets ");
         print_mhz(stdout, list.hz[c]);
-        std::fputs(" MHz", stdout);
-        std::puts(".");
+        put(stdout, " MHz");
+        put(stdout, ".\n");
     } else {
-        std::printf(": line %d of the list sets no frequency that can be checked.\n", channel);
+        say(stdout, ": line %d of the list sets no frequency that can be checked.\n", channel);
     }
 }
 
@@ -330,14 +268,14 @@ void say_others(const Key &key)
     for (int at = 0; at < key.others_size; at += static_cast<int>(std::strlen(key.others + at)) + 1)
         names[count++] = key.others + at;
     std::sort(names, names + count, [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
-    std::fputs(count == 0 ? "  It holds no other value" : "  It also holds", stdout);
+    put(stdout, count == 0 ? "  It holds no other value" : "  It also holds");
     for (int i = 0; i < count; ++i) {
-        std::fputs(i == 0 ? " " : ", ", stdout);
-        show_text(stdout, names[i], static_cast<int>(std::strlen(names[i])), false);
+        put(stdout, i == 0 ? " " : ", ");
+        show_name(stdout, names[i]);
     }
     if (key.others_left > 0)
-        std::printf(" and %d more", key.others_left);
-    std::puts(".");
+        say(stdout, " and %d more", key.others_left);
+    put(stdout, ".\n");
 }
 
 // The keys under TVAutoTune, the tuning spaces of TV programs, by name, each with whether it holds AutoTune,
@@ -345,20 +283,55 @@ void say_others(const Key &key)
 void say_spaces(const Key &key)
 {
     if (!key.has_spaces) {
-        std::puts("  There is no TVAutoTune key.");
+        put(stdout, "  There is no TVAutoTune key.\n");
         return;
     }
     const Space *spaces = key.spaces;
     const int count = key.space_count;
-    std::fputs(count == 0 ? "  TVAutoTune holds no key" : "  TVAutoTune holds", stdout);
+    put(stdout, count == 0 ? "  TVAutoTune holds no key" : "  TVAutoTune holds");
     for (int i = 0; i < count; ++i) {
-        std::fputs(i == 0 ? " " : i + 1 == count && key.spaces_left == 0 ? " and " : ", ", stdout);
-        show_text(stdout, spaces[i].name, static_cast<int>(std::strlen(spaces[i].name)), false);
-        std::fputs(spaces[i].tuned ? " (with AutoTune)" : " (no AutoTune)", stdout);
+        put(stdout, i == 0 ? " " : i + 1 == count && key.spaces_left == 0 ? " and " : ", ");
+        show_name(stdout, spaces[i].name);
+        put(stdout, spaces[i].tuned ? " (with AutoTune)" : " (no AutoTune)");
     }
     if (key.spaces_left > 0)
-        std::printf(" and %d more", key.spaces_left);
-    std::puts(".");
+        say(stdout, " and %d more", key.spaces_left);
+    put(stdout, ".\n");
+}
+
+// Whether two names of registry keys are the same, whose letters Windows compares in either case.
+bool same_name(const char *a, const char *b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
+    }
+    return lower(*a) == lower(*b);
+}
+
+// Whether a TV program has kept its fine-tuning under another tuning space than TS972-1, and none under
+// TS972-1, so that it may use that one: says which, and gives true.
+bool say_other_spaces(const Key &key)
+{
+    int others = 0;
+    for (int i = 0; i < key.space_count; ++i) {
+        const Space &space = key.spaces[i];
+        if (same_name(space.name, key_name) && space.tuned)
+            return false;
+        others += !same_name(space.name, key_name) && space.tuned;
+    }
+    if (others == 0)
+        return false;
+    put(stdout, "  A TV program has kept its fine-tuning under");
+    for (int i = 0, told = 0; i < key.space_count; ++i) {
+        if (same_name(key.spaces[i].name, key_name) || !key.spaces[i].tuned)
+            continue;
+        put(stdout, told == 0 ? " " : told + 1 == others ? " and " : ", ");
+        show_name(stdout, key.spaces[i].name);
+        ++told;
+    }
+    say(stdout, " and none under \"%s\": it may use %s, and not read these channels.\n", key_name,
+        others == 1 ? "that tuning space" : "one of those tuning spaces");
+    return true;
 }
 
 // Compares one view's key with the list and says what it finds: the status of that view.
@@ -367,8 +340,9 @@ int check_key(const Key &key, const Expected &list)
     if (key.found == Key::failed)
         return status_failed;
     if (key.found == Key::none) {
-        std::printf("%s: no key. There is no HKLM\\%s, so no channel is set.\n", key.view, key_path);
+        say(stdout, "%s: no key. There is no HKLM\\%s, so no channel is set.\n", key.view, key_path);
         say_spaces(key);
+        say_other_spaces(key);
         return status_different;
     }
 
@@ -376,17 +350,102 @@ int check_key(const Key &key, const Expected &list)
     for (int c = 0; c < channel_limit; ++c)
         differences += differs(key.channels[c], list, c);
     if (differences == 0)
-        std::printf("%s: exact. The key holds channel%s 1 to %d as the list sets them.\n", key.view,
-                    list.count == 1 ? "" : "s", list.count);
+        say(stdout, "%s: exact. The key holds channel%s 1 to %d as the list sets them.\n", key.view,
+            list.count == 1 ? "" : "s", list.count);
     else
-        std::printf("%s: %d difference%s from the list.\n", key.view, differences, differences == 1 ? "" : "s");
+        say(stdout, "%s: %d difference%s from the list.\n", key.view, differences, differences == 1 ? "" : "s");
     for (int c = 0; c < channel_limit; ++c)
         if (differs(key.channels[c], list, c))
             say_difference(key.channels[c], list, c);
 
     say_others(key);
     say_spaces(key);
-    return differences == 0 ? status_done : status_different;
+    const bool elsewhere = say_other_spaces(key);
+    return differences != 0 ? status_different : elsewhere ? status_other_space : status_done;
+}
+
+// The status of the check from those of the views: a view that could not be read first, then a difference, then
+// channels that a TV program may not read.
+int worse(int a, int b)
+{
+    constexpr int order[] = {status_failed, status_different, status_other_space};
+    const int *worst = std::find_if(std::begin(order), std::end(order), [&](int s) { return a == s || b == s; });
+    return worst != std::end(order) ? *worst : status_done;
+}
+
+// What a view's key holds that a plan can give, for the export: the channels 1 to count, each a DWORD in the
+// band, and nothing in between missing; false, after saying why, where it does not.
+bool exportable(const Key &key, int &count)
+{
+    if (key.found == Key::none) {
+        say(stderr, "tunelist: the %s has no key HKLM\\%s: there are no channels to write\n", key.view, key_path);
+        return false;
+    }
+    count = 0;
+    for (int c = 0; c < channel_limit; ++c)
+        if (key.channels[c].found)
+            count = c + 1;
+    if (count == 0) {
+        say(stderr, "tunelist: the key in the %s holds no channel: there are no channels to write\n", key.view);
+        return false;
+    }
+    for (int c = 0; c < count; ++c) {
+        const Held &held = key.channels[c];
+        if (!held.found) {
+            say(stderr,
+                "tunelist: the key in the %s has no channel %d but holds channel %d: a plan sets channels 1 to n "
+                "without a gap\n",
+                key.view, c + 1, count);
+            return false;
+        }
+        if (!is_dword(held)) {
+            say(stderr, "tunelist: channel %d in the %s is ", c + 1, key.view);
+            print_kind(stderr, held);
+            put(stderr, ", not a DWORD: it holds no frequency\n");
+            return false;
+        }
+        if (held.hz < band_lowest || held.hz > band_highest) {
+            say(stderr, "tunelist: channel %d in the %s is ", c + 1, key.view);
+            print_mhz(stderr, held.hz);
+            put(stderr, " MHz, outside the band of 40 to 1002 MHz, where no TV channel lies\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Says on standard error which values of a view's key the plan leaves out: AutoTune, and all that is no channel.
+void say_left_out(const Key &key)
+{
+    if (key.others_size == 0 && key.others_left == 0)
+        return;
+    say(stderr, "tunelist: left out, as no channel: from the key in the %s", key.view);
+    for (int at = 0, n = 0; at < key.others_size; at += static_cast<int>(std::strlen(key.others + at)) + 1, ++n) {
+        put(stderr, n == 0 ? " " : ", ");
+        show_name(stderr, key.others + at);
+    }
+    if (key.others_left > 0)
+        say(stderr, " and %d more", key.others_left);
+    put(stderr, "\n");
+}
+
+// Whether both views hold the same channels; says where they do not.
+bool alike(const Key (&keys)[2], const int (&counts)[2])
+{
+    for (int c = 0; c < std::max(counts[0], counts[1]); ++c) {
+        if (c < counts[0] && c < counts[1] && keys[0].channels[c].hz == keys[1].channels[c].hz)
+            continue;
+        say(stderr, "tunelist: the views differ: channel %d is ", c + 1);
+        for (int v = 0; v < 2; ++v) {
+            if (c < counts[v])
+                print_mhz(stderr, keys[v].channels[c].hz);
+            say(stderr, c < counts[v] ? " MHz in the %s" : "missing in the %s", keys[v].view);
+            put(stderr, v == 0 ? " and " : "");
+        }
+        put(stderr, ": set-channels.cmd sets both views alike, so set your plan again first\n");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -402,8 +461,34 @@ int check()
     static Key keys[2];
     const int views = read_keys(keys);
     if (views == 0)
-        std::fputs("tunelist: there is no Windows registry here to check\n", stderr);
+        put(stderr, "tunelist: there is no Windows registry here to check\n");
     for (int i = 0; i < views; ++i)
-        status = std::max(status, check_key(keys[i], list));
+        status = worse(status, check_key(keys[i], list));
     return finish(views == 0 ? status_failed : status);
+}
+
+int export_plan()
+{
+    static Key keys[2];
+    const int views = read_keys(keys);
+    if (views == 0) {
+        put(stderr, "tunelist: there is no Windows registry here to export\n");
+        return status_failed;
+    }
+    int counts[2] = {};
+    for (int v = 0; v < views; ++v) {
+        if (keys[v].found == Key::failed)
+            return status_failed;
+        if (!exportable(keys[v], counts[v]))
+            return status_different;
+    }
+    if (views == 2 && !alike(keys, counts))
+        return status_different;
+    for (int v = 0; v < views; ++v)
+        say_left_out(keys[v]);
+    for (int c = 0; c < counts[0]; ++c) {
+        print_mhz(stdout, keys[0].channels[c].hz);
+        put(stdout, "\n");
+    }
+    return finish(status_done);
 }

@@ -2,136 +2,27 @@
 // that tunereg reads, each frequency in hertz as eight hexadecimal digits a line, in the same order.
 //
 // The whole plan is refused, and nothing written, where a line is not such a frequency, where an empty line
-// would move the frequencies after it to other channels, and where the plan holds no frequency or more than
-// tunereg sets. Each refused line is named on standard error, with its reason and its text.
+// would move the frequencies after it to other channels, where a table's rows do not line up, where the
+// frequencies hold channel numbers, and where the plan holds no frequency or more than tunereg sets. Each
+// refused line is named on standard error, with its reason and its text, once the whole plan is read: what the
+// plan's other lines hold names the way to the list, such as the column that holds its frequencies.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
-#include "tunelist.h"
+#include "fields.h"
 
 namespace {
 
 constexpr char utf8_mark[] = "\xEF\xBB\xBF";
-
-// No TV channel of any plan lies below band I, which starts above 40 MHz, or above the highest cable plan,
-// which ends at 1002 MHz.
-constexpr unsigned long band_lowest = 40 * hz_per_mhz;
-constexpr unsigned long band_highest = 1002 * hz_per_mhz;
-constexpr unsigned long long hz_per_khz_value = 1000;  // a number in kHz read as MHz is this many times too big
-constexpr unsigned long long hz_per_hz_value = 1000000;
-
-constexpr int decimals = 6;  // a frequency in MHz has six decimals at most: the hertz
-constexpr unsigned decimal_base = 10;
-constexpr unsigned long long most_whole_mhz = 1000000000000;  // far above any band; a number stops growing here
 constexpr int hex_digits = 8;
 constexpr unsigned hex_base = 16;
 constexpr int shown_refusals = 20;  // the refused lines named, before the count of the rest
-
-// A stretch of a line's text.
-struct Text {
-    const char *begin;
-    const char *end;
-};
-
-bool empty(Text t)
-{
-    return t.begin == t.end;
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The blanks that web pages and PDFs put among numbers, in UTF-8: the no-break space, the narrow no-break
-// space, and the marks of writing direction, left to right and right to left; and ANSI's no-break space.
-constexpr const char *web_blanks[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xA0"};
-
-// The length of the blank that starts at p, or 0: a space, a tab or a CR, or one of the web's blanks.
-int blank_at(const char *p, const char *end)
-{
-    if (p < end && (*p == ' ' || *p == '\t' || *p == '\r'))
-        return 1;
-    for (const char *blank : web_blanks) {
-        const auto size = static_cast<int>(std::strlen(blank));
-        if (end - p >= size && std::strncmp(p, blank, static_cast<size_t>(size)) == 0)
-            return size;
-    }
-    return 0;
-}
-
-constexpr int longest_blank = 3;
-
-// The length of the blank that ends at end, or 0.
-int blank_before(const char *begin, const char *end)
-{
-    for (int size = longest_blank; size > 0; --size)  // the longest first: an A0 may end a C2 A0
-        if (end - begin >= size && blank_at(end - size, end) == size)
-            return size;
-    return 0;
-}
-
-// Where the blanks that start at p end.
-const char *skip_blanks(const char *p, const char *end)
-{
-    for (int n = blank_at(p, end); n > 0; n = blank_at(p, end))
-        p += n;
-    return p;
-}
-
-Text trim(Text t)
-{
-    t.begin = skip_blanks(t.begin, t.end);
-    for (int n = blank_before(t.begin, t.end); n > 0; n = blank_before(t.begin, t.end))
-        t.end -= n;
-    return t;
-}
-
-// Whether a text is a unit of frequency alone: Hz, kHz, MHz or GHz, in any letter case.
-bool is_unit(Text t)
-{
-    if (t.end - t.begin == 3 && std::strchr("kKmMgG", t.begin[0]) != nullptr)
-        ++t.begin;
-    return t.end - t.begin == 2 && std::strchr("Hh", t.begin[0]) != nullptr && std::strchr("Zz", t.begin[1]) != nullptr;
-}
-
-// Whether a text ends in the unit MHz, in any letter case, after something.
-bool ends_in_mhz(Text t)
-{
-    return t.end - t.begin > 3 && std::strchr("Mm", t.end[-3]) != nullptr && is_unit({t.end - 3, t.end});
-}
-
-// The next field of a line at or after p: up to the next tab where the line has tabs, else the next run of
-// what is not blank, with a unit such as MHz after a number kept in the number's field. False where there is
-// none.
-bool next_field(const char *&p, const char *end, bool tabs, Text &field)
-{
-    if (tabs) {
-        if (p > end)
-            return false;
-        const void *tab = std::memchr(p, '\t', static_cast<size_t>(end - p));
-        field = {p, tab != nullptr ? static_cast<const char *>(tab) : end};
-        p = field.end + 1;
-        return true;
-    }
-    auto word = [end](const char *from, Text &found) {
-        const char *start = skip_blanks(from, end);
-        found = {start, start};
-        while (found.end < end && blank_at(found.end, end) == 0)
-            ++found.end;
-        return !empty(found);
-    };
-    if (!word(p, field))
-        return false;
-    p = field.end;
-    Text unit{};
-    if (is_digit(field.end[-1]) && word(p, unit) && is_unit(unit))
-        field.end = p = unit.end;
-    return true;
-}
+constexpr int refused_limit = 500;  // refused lines read before the rest of the input is left unread
+constexpr int column_limit = 99;    // the highest column that /column takes
+constexpr int mhz_limit = 1003;     // whole MHz up to the band's top, 1002
 
 // What a line of the plan holds.
 enum class Reading {
@@ -140,18 +31,31 @@ enum class Reading {
     utf16_mark,
     nul,
     too_long,
+    ctrl_z,
+    comment,
+    header,
+    heading,
     not_a_number,
     several_numbers,
     several_fields,
     no_column,
     empty_column,
+    misaligned,
+    two_ways,
+    digit_groups,
     comma,
     too_many_decimals,
+    exponent,
+    unit,
+    word,
     zero,
     below_band,
     above_band,
     in_khz,
-    in_hz
+    in_hz,
+    channel_number,
+    gap,
+    too_many
 };
 
 // Why a line is refused, for each Reading from utf16_mark on, and the status that the refusal ends with.
@@ -166,19 +70,36 @@ constexpr Refusal refusals[] = {
     {Reading::nul, status_utf16, "holds a NUL byte, as a file saved as UTF-16 does: save it as UTF-8 or ANSI"},
     {Reading::too_long, status_not_a_frequency,
      "is too long for a channel plan: it has more than 255 characters, and the lines after it were not read"},
+    {Reading::ctrl_z, status_not_a_frequency,
+     "holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two "
+     "files: Windows' programs end the file there, so delete it"},
+    {Reading::comment, status_not_a_frequency, "is a comment: delete it"},
+    {Reading::header, status_not_a_frequency, "is a header row: delete this line, or start the copy below it"},
+    {Reading::heading, status_not_a_frequency, "is a heading, not a frequency: delete this line"},
     {Reading::not_a_number, status_not_a_frequency, "is not a frequency in MHz, such as 474 or 471.25"},
     {Reading::several_numbers, status_not_a_frequency,
-     "holds more than one number: keep only the channel's frequency, or take its column with /column N"},
+     "holds more than one number: keep only the channel's frequency, or take its column with "},
     {Reading::several_fields, status_not_a_frequency,
      "is not a frequency in MHz, such as 474 or 471.25, but a row of several fields: keep only the frequency, or "
-     "take its column with /column N"},
+     "take its column with "},
     {Reading::no_column, status_not_a_frequency, "has no column"},
     {Reading::empty_column, status_not_a_frequency, "is empty"},
+    {Reading::misaligned, status_not_a_frequency, "has"},
+    {Reading::two_ways, status_not_a_frequency,
+     "can be read two ways, as a number with a decimal comma or as two fields: if the comma is a decimal comma, "
+     "write a point, as in 471.25 (Notepad's Edit > Replace changes every comma at once); if it splits two "
+     "fields, keep only the frequency, or split the fields with a semicolon or a tab"},
+    {Reading::digit_groups, status_not_a_frequency, "holds a number with digit groups, "},
     {Reading::comma, status_not_a_frequency,
      "has a decimal comma: write a point, as in 471.25 (Notepad's Edit > Replace changes every comma at once); if "
      "the number before the comma is a channel, keep only the frequency"},
     {Reading::too_many_decimals, status_not_a_frequency,
      "has more than six decimals: a frequency in MHz has six at most, the hertz"},
+    {Reading::exponent, status_not_a_frequency,
+     "is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
+     "again"},
+    {Reading::unit, status_not_a_frequency, "is in "},
+    {Reading::word, status_not_a_frequency, "has the word "},
     {Reading::zero, status_out_of_range, "is 0 MHz, which is no frequency"},
     {Reading::below_band, status_out_of_range,
      "is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
@@ -186,6 +107,9 @@ constexpr Refusal refusals[] = {
     {Reading::above_band, status_out_of_range, "is above 1002 MHz, where no TV channel lies"},
     {Reading::in_khz, status_out_of_range, "is above 1002 MHz, where no TV channel lies"},
     {Reading::in_hz, status_out_of_range, "is above 1002 MHz, where no TV channel lies"},
+    {Reading::channel_number, status_not_a_frequency, "is a channel number, not a frequency"},
+    {Reading::gap, status_gap, ""},
+    {Reading::too_many, status_too_many, "is frequency 500: at most 499 channels can be set"},
 };
 
 const Refusal &refusal_for(Reading reading)
@@ -195,116 +119,116 @@ const Refusal &refusal_for(Reading reading)
     return found != std::end(refusals) ? *found : refusals[0];  // every reading but frequency and empty has one
 }
 
+// The Reading of what a field holds.
+struct Meaning {
+    Value value;
+    Reading reading;
+};
+constexpr Meaning meanings[] = {
+    {Value::frequency, Reading::frequency},
+    {Value::empty, Reading::empty_column},
+    {Value::not_a_number, Reading::not_a_number},
+    {Value::comma, Reading::comma},
+    {Value::too_many_decimals, Reading::too_many_decimals},
+    {Value::exponent, Reading::exponent},
+    {Value::unit, Reading::unit},
+    {Value::word, Reading::word},
+    {Value::zero, Reading::zero},
+    {Value::below_band, Reading::below_band},
+    {Value::above_band, Reading::above_band},
+    {Value::in_khz, Reading::in_khz},
+    {Value::in_hz, Reading::in_hz},
+};
+
+Reading reading_of(Value value)
+{
+    const Meaning *found =
+        std::find_if(std::begin(meanings), std::end(meanings), [value](const Meaning &m) { return m.value == value; });
+    return found != std::end(meanings) ? found->reading : Reading::not_a_number;
+}
+
 // What a line holds, as the refusal names it.
 struct Found {
     Reading reading;
-    unsigned long hz;  // the frequency, for Reading::frequency; what it would be in kHz or Hz, for in_khz and in_hz
-    Text number;       // the number as written, for in_khz and in_hz
-    int fields;        // the fields of the line, for no_column
-    const char *odd;   // the first byte that is not plain text, or nullptr
+    unsigned long hz;        // the frequency; or what a refused number is in MHz, where it lies in the band
+    unsigned long long per;  // for digit_groups, the hertz of the unit that the number was read in
+    Field field;             // the field of the column asked for, or the whole line
+    int fields;              // the fields of the line
+    int other_fields;        // for misaligned, the fields of the table's other rows
+    bool tie;                // for misaligned, as many of them have other_fields as have fields
 };
 
-// Reads a number of MHz, such as 474 or 471.25, exactly, into hertz; huge where its whole part is beyond
-// most_whole_mhz.
-Reading parse_mhz(Text t, unsigned long long &hz, bool &huge)
-{
-    unsigned long long whole = 0;
-    const char *p = t.begin;
-    for (; p < t.end && is_digit(*p); ++p)
-        if (whole <= most_whole_mhz)
-            whole = whole * decimal_base + static_cast<unsigned>(*p - '0');
-    if (p == t.begin)
-        return Reading::not_a_number;
-    huge = whole > most_whole_mhz;
-    hz = huge ? 0 : whole * hz_per_mhz;
-    if (p == t.end)
-        return Reading::frequency;
-    const char point = *p++;
-    const char *const first = p;
-    unsigned long long fraction = 0;
-    for (; p < t.end && is_digit(*p) && p - first < decimals + 1; ++p)
-        fraction = fraction * decimal_base + static_cast<unsigned>(*p - '0');
-    while (p < t.end && is_digit(*p))
-        ++p;
-    if ((point != '.' && point != ',') || p == first || p < t.end)
-        return Reading::not_a_number;
-    if (point == ',')
-        return Reading::comma;
-    if (p - first > decimals)
-        return Reading::too_many_decimals;
-    for (auto place = p - first; place < decimals; ++place)
-        fraction *= decimal_base;
-    hz += fraction;
-    return Reading::frequency;
-}
+// A row of a table as the column statistics see it: each field up to column_limit, and whether it holds a
+// frequency in the band, and which whole MHz, if it is one.
+struct Row {
+    int fields;
+    int numbers;  // fields that start with a digit
+    bool in_band[column_limit];
+    unsigned long whole[column_limit];  // the frequency where it is a whole MHz, else 0
+    bool any;                           // some field holds a frequency in the band: a row of frequencies
+};
 
-// Whether a number of hertz lies in the band once divided by divisor, exactly; divided is then what it gives.
-bool in_band_divided(unsigned long long hz, unsigned long long divisor, unsigned long &divided)
+// Reads every field of a line: how many there are, which hold frequencies, and the one of column, if any.
+void read_row(Fields fields, int column, Row &row, Text &wanted)
 {
-    if (hz % divisor != 0 || hz / divisor < band_lowest || hz / divisor > band_highest)
-        return false;
-    divided = static_cast<unsigned long>(hz / divisor);
-    return true;
-}
-
-// Reads a field, or a whole line, that should hold one frequency in MHz, such as 474, 471.25 or " 474.000 MHz".
-Found frequency(Text t)
-{
-    Found found{Reading::frequency, 0, {}, 0, nullptr};
-    t = trim(t);
-    if (ends_in_mhz(t))
-        t = trim({t.begin, t.end - 3});
-    unsigned long long hz = 0;
-    bool huge = false;
-    found.reading = parse_mhz(t, hz, huge);
-    if (found.reading != Reading::frequency)
-        return found;
-    found.number = t;
-    if (huge || hz > band_highest) {
-        found.reading = Reading::above_band;
-        if (!huge && in_band_divided(hz, hz_per_khz_value, found.hz))
-            found.reading = Reading::in_khz;
-        else if (!huge && in_band_divided(hz, hz_per_hz_value, found.hz))
-            found.reading = Reading::in_hz;
-    } else if (hz == 0) {
-        found.reading = Reading::zero;
-    } else if (hz < band_lowest) {
-        found.reading = Reading::below_band;
-    } else {
-        found.hz = static_cast<unsigned long>(hz);
-    }
-    return found;
-}
-
-// The first byte of a text that is neither printable ASCII nor a blank, or nullptr.
-const char *first_odd(Text t)
-{
-    for (const char *p = t.begin; p < t.end;) {
-        if (const int n = blank_at(p, t.end)) {
-            p += n;
+    row.fields = 0;
+    row.numbers = 0;
+    row.any = false;
+    Text field{};
+    while (next_field(fields, field)) {
+        ++row.fields;
+        const Text t = trim(field, fields.utf8);
+        row.numbers += !empty(t) && *t.begin >= '0' && *t.begin <= '9';
+        if (row.fields == column)
+            wanted = field;
+        if (row.fields > column_limit)
             continue;
-        }
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < ' ' || c > '~')
-            return p;
-        ++p;
+        const Field read = read_field(t, fields.utf8, fields.split == Split::semicolons);
+        const bool band = read.value == Value::frequency;
+        row.in_band[row.fields - 1] = band;
+        row.whole[row.fields - 1] = band && read.hz % hz_per_mhz == 0 ? read.hz : 0;
+        row.any = row.any || band;
     }
-    return nullptr;
 }
 
-// Counts the fields of a line, as far as field number column where column > 0, and the fields that start with
-// a digit; field is the last one counted.
-int count_fields(Text text, int column, Text &field, int &numbers)
+// What the rows of frequencies show of each column: whether it holds a frequency in the band on every one of
+// them, and whether those are whole MHz that count up by one from row to row, as channel numbers do.
+struct Columns {
+    int rows;
+    int span;  // the fewest fields of a row of frequencies, up to column_limit: no column beyond holds one on all
+    bool every_row[column_limit];
+    bool counts_up[column_limit];
+    unsigned long last[column_limit];
+};
+
+void add_row(Columns &c, const Row &row)
 {
-    const bool tabs = std::memchr(text.begin, '\t', static_cast<size_t>(text.end - text.begin)) != nullptr;
-    int fields = 0;
-    numbers = 0;
-    for (const char *p = text.begin; (column == 0 || fields != column) && next_field(p, text.end, tabs, field);) {
-        ++fields;
-        const Text trimmed = trim(field);
-        numbers += !empty(trimmed) && is_digit(*trimmed.begin);
+    c.span = std::min(c.rows == 0 ? column_limit : c.span, std::min(row.fields, column_limit));
+    for (int i = 0; i < c.span; ++i) {
+        const bool up = row.whole[i] != 0 && (c.rows == 0 || row.whole[i] == c.last[i] + hz_per_mhz);
+        c.every_row[i] = row.in_band[i] && (c.rows == 0 || c.every_row[i]);
+        c.counts_up[i] = up && (c.rows == 0 || c.counts_up[i]);
+        c.last[i] = row.whole[i];
     }
-    return fields;
+    ++c.rows;
+}
+
+// The columns that hold a frequency on every row of frequencies and are no channel numbers, but for except;
+// at most limit of them, in named; returns how many.
+int frequency_columns(const Columns &c, int except, int *named, int limit)
+{
+    int count = 0;
+    for (int i = 0; i < c.span && count < limit; ++i)
+        if (c.every_row[i] && !(c.counts_up[i] && c.rows > 1) && i + 1 != except)
+            named[count++] = i + 1;
+    return count;
+}
+
+// "/column 3", "/column 2 or /column 3" or "/column 2, /column 3 or /column 4", for the named columns.
+void say_columns(const int *named, int count)
+{
+    for (int i = 0; i < count; ++i)
+        say(stderr, "%s/column %d", i == 0 ? "" : i + 1 == count ? " or " : ", ", named[i]);
 }
 
 // What a line is before its text is read: saved as UTF-16, too long, empty, or text (Reading::frequency).
@@ -320,237 +244,495 @@ Reading kind_of_line(int number, const Line &line, Text &text)
         return Reading::nul;
     if (line.too_long)
         return Reading::too_long;
-    return empty(trim(text)) ? Reading::empty : Reading::frequency;
+    return empty(trim(text, line.utf8)) ? Reading::empty : Reading::frequency;
 }
 
-// Reads a line of the plan: the whole line, or with column > 0 that field of it.
-Found read_plan_line(int number, const Line &line, int column)
+// Reads a whole line as one frequency; where it is none, its row's fields say whether it is a table's row.
+void read_whole_line(Text text, const Fields &fields, bool utf8, Row &row, Found &found)
+{
+    found.field = read_field(text, utf8, false);
+    found.reading = reading_of(found.field.value);
+    if (found.reading == Reading::frequency) {
+        row.fields = 1;
+        row.numbers = 1;
+        row.in_band[0] = true;
+        row.whole[0] = found.field.hz % hz_per_mhz == 0 ? found.field.hz : 0;
+        row.any = true;
+        return;
+    }
+    Text wanted{};
+    read_row(fields, 0, row, wanted);
+    found.fields = row.fields;
+    if (found.reading == Reading::not_a_number && row.fields > 1)
+        found.reading = row.numbers > 1 ? Reading::several_numbers : Reading::several_fields;
+}
+
+// Reads the field of a column of a line of a table, and the fields of its row.
+void read_column(const Fields &fields, int column, bool utf8, Row &row, Found &found)
+{
+    Text wanted{};
+    read_row(fields, column, row, wanted);
+    found.fields = row.fields;
+    found.field = read_field(wanted, utf8, fields.split == Split::semicolons);
+    found.reading = row.fields < column ? Reading::no_column : reading_of(found.field.value);
+}
+
+// Reads a line of the plan: the whole line, or with column > 0 that field of it; and the fields of its row.
+// after_frequencies: a row of frequencies came before it, so that a line without a number is a heading.
+Found read_plan_line(int number, const Line &line, int column, bool after_frequencies, Row &row)
 {
     Text text{};
-    Found found{kind_of_line(number, line, text), 0, {}, 0, nullptr};
+    Found found{kind_of_line(number, line, text), 0, 0, {}, 1, 0, false};
+    row.fields = 0;
+    row.any = false;
     if (found.reading != Reading::frequency)
         return found;
-    Text field{};
-    int numbers = 0;  // fields that start with a digit
-    if (column == 0) {
-        // A whole line that is not a number: a table's row, or no number at all.
-        found = frequency(text);
-        if (found.reading == Reading::not_a_number && count_fields(text, 0, field, numbers) > 1)
-            found.reading = numbers > 1 ? Reading::several_numbers : Reading::several_fields;
-        field = text;
+    found.field.text = text;
+    const Fields fields = fields_of(text, line.utf8);
+    if (is_comment(text, line.utf8)) {
+        found.reading = Reading::comment;
+    } else if (fields.split == Split::groups) {
+        found.reading = Reading::digit_groups;
+        found.field.number = grouped_number(text, line.utf8, found.hz, found.per);
+    } else if (fields.split == Split::two_ways) {
+        found.reading = Reading::two_ways;
     } else {
-        const int fields = count_fields(text, column, field, numbers);
-        if (fields < column)
-            return Found{Reading::no_column, 0, {}, fields, nullptr};
-        found = empty(trim(field)) ? Found{Reading::empty_column, 0, {}, 0, nullptr} : frequency(field);
+        if (column == 0)
+            read_whole_line(text, fields, line.utf8, row, found);
+        else
+            read_column(fields, column, line.utf8, row, found);
+        found.hz = found.field.hz;
+        if (found.reading != Reading::frequency && !has_digit(text, line.utf8))
+            found.reading = after_frequencies ? Reading::heading : Reading::header;
     }
-    if (refusal_for(found.reading).status == status_not_a_frequency)
-        found.odd = first_odd(trim(field));
     return found;
 }
 
-// How UTF-8 writes a character: a first byte that gives the length, then bytes 80 to BF with six bits each.
-struct Lead {
-    unsigned char first;
-    unsigned char last;
-    int length;
-    unsigned bits;  // of the first byte, that belong to the character
-};
-constexpr Lead leads[] = {{0xC2, 0xDF, 2, 0x1F}, {0xE0, 0xEF, 3, 0x0F}, {0xF0, 0xF4, 4, 0x07}};
-constexpr unsigned char follower_mask = 0xC0;
-constexpr unsigned char follower = 0x80;
-constexpr unsigned follower_bits = 6;
-constexpr unsigned char delete_character = 0x7F;
-
-// What kinds of characters are, by their place in Unicode, in words.
-struct Kind {
-    unsigned long first;
-    unsigned long last;
-    const char *words;
-};
-constexpr Kind kinds[] = {
-    {0x00AD, 0x00AD, "an invisible mark"},
-    {0x00C0, 0x024F, "a letter with an accent"},
-    {0x0370, 0x1FFF, "a letter of another alphabet"},
-    {0x2000, 0x200A, "a space of another width"},
-    {0x200B, 0x200F, "an invisible mark"},
-    {0x2010, 0x2015, "a dash"},
-    {0x2018, 0x201F, "a curly quote"},
-    {0x202A, 0x202E, "an invisible mark"},
-    {0x205F, 0x205F, "a space of another width"},
-    {0x2060, 0x206F, "an invisible mark"},
-    {0x2212, 0x2212, "a minus sign"},
-    {0x3000, 0x3000, "a space of another width"},
-    {0x3040, 0x9FFF, "a letter of another alphabet"},
-    {0xAC00, 0xD7AF, "a letter of another alphabet"},
-    {0xFEFF, 0xFEFF, "an invisible mark"},
-    {0xFF0C, 0xFF0C, "a full-width comma"},
-    {0xFF0E, 0xFF0E, "a full-width point"},
-    {0xFF10, 0xFF19, "a full-width digit"},
-    {0xFF21, 0xFF3A, "a full-width letter"},
-    {0xFF41, 0xFF5A, "a full-width letter"},
+// A line that the run keeps until the whole plan is read: a frequency, or a refused line that is named.
+struct Kept {
+    int number;  // of the line
+    int order;   // the number of the line at which it was found: refusals are named in this order
+    Found found;
+    Line line;
 };
 
-// What a byte that is not plain text, and the bytes that belong to it, are: its length, and words for it.
-int describe(const char *p, const char *end, const char *&words)
+// Keeps line number of the plan and what it holds, with the texts of what it holds in the kept copy.
+void keep(Kept &kept, int number, const Line &line, const Found &found)
 {
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    words = "a character that is not plain ASCII, as a file saved as ANSI may hold";
-    if (u[0] < ' ' || u[0] == delete_character) {
-        words = "a control character";
-        return 1;
+    kept.number = number;
+    kept.order = number;
+    kept.line.size = line.size;
+    kept.line.too_long = line.too_long;
+    kept.line.utf8 = line.utf8;
+    std::memcpy(kept.line.text, line.text, static_cast<size_t>(line.size) + 1);
+    const auto moved = [&](Text t) {
+        return t.begin == nullptr ? t
+                                  : Text{kept.line.text + (t.begin - line.text), kept.line.text + (t.end - line.text)};
+    };
+    kept.found = found;
+    kept.found.field.text = moved(found.field.text);
+    kept.found.field.number = moved(found.field.number);
+    kept.found.field.word = moved(found.field.word);
+    kept.found.field.odd = found.field.odd == nullptr ? nullptr : kept.line.text + (found.field.odd - line.text);
+}
+
+// Where, in the refusal, the field of a column is named with its text.
+bool names_field(Reading reading)
+{
+    switch (reading) {
+    case Reading::not_a_number:
+    case Reading::comma:
+    case Reading::too_many_decimals:
+    case Reading::exponent:
+    case Reading::unit:
+    case Reading::word:
+    case Reading::zero:
+    case Reading::below_band:
+    case Reading::above_band:
+    case Reading::in_khz:
+    case Reading::in_hz:
+    case Reading::channel_number:
+        return true;
+    default:
+        return false;
     }
-    const Lead *lead = std::find_if(std::begin(leads), std::end(leads),
-                                    [&](const Lead &l) { return u[0] >= l.first && u[0] <= l.last; });
-    if (lead == std::end(leads) || end - p < lead->length)
-        return 1;
-    unsigned long code = u[0] & lead->bits;
-    for (int i = 1; i < lead->length; ++i) {
-        if ((u[i] & follower_mask) != follower)
-            return 1;
-        code = code << follower_bits | (u[i] & static_cast<unsigned char>(~follower_mask));
+}
+
+void show_field(Text t, bool utf8, bool quoted = true)
+{
+    show_bare(stderr, t.begin, static_cast<int>(t.end - t.begin), utf8, false, quoted, line_size);
+}
+
+// What the plan's rows show, for the refusals' advice.
+struct Plan {
+    int column;  // the column asked for, or 0
+    const Columns *columns;
+};
+
+// The advice of a refusal that depends on what it found, after its reason.
+void say_details(const Found &found, bool utf8, const Plan &plan)
+{
+    const Field &field = found.field;
+    switch (found.reading) {
+    case Reading::several_numbers:
+    case Reading::several_fields: {
+        int named[column_limit];
+        const int count = frequency_columns(*plan.columns, 0, named, column_limit);
+        if (count == 0)
+            put(stderr, "/column N");
+        say_columns(named, count);
+        if (count > 1)
+            put(stderr, ": each holds a frequency on every row");
+        break;
     }
-    const Kind *kind = std::find_if(std::begin(kinds), std::end(kinds),
-                                    [code](const Kind &k) { return code >= k.first && code <= k.last; });
-    words = kind != std::end(kinds) ? kind->words : "a character that is not plain ASCII";
-    return lead->length;
+    case Reading::no_column:
+        say(stderr, " %d: it has %d", plan.column, found.fields);
+        break;
+    case Reading::misaligned:
+        say(stderr, " %d fields, where %sthe table's other rows of frequencies have %d, so its column %d (",
+            found.fields, found.tie ? "as many of " : "", found.other_fields, plan.column);
+        show_field(field.text, utf8);
+        put(stderr, ") may hold another column's value: mend the row, such as a cell that spans several rows or a "
+                    "cell with blanks inside, or delete it");
+        break;
+    case Reading::digit_groups:
+        show_field(field.number, utf8);
+        put(stderr, ": write it in MHz, without them");
+        if (found.hz != 0) {
+            put(stderr, " (");
+            show_field(field.number, utf8, false);
+            say(stderr, " %s is ", found.per == hz_per_mhz ? "MHz" : found.per == 1 ? "Hz" : "kHz");
+            print_mhz(stderr, found.hz);
+            put(stderr, " MHz)");
+        }
+        break;
+    case Reading::unit:
+        show_field(field.word, utf8);
+        put(stderr, ", not MHz: write it in MHz");
+        if (found.hz != 0) {
+            say(stderr, " (%.*s ", static_cast<int>(field.number.end - field.number.begin), field.number.begin);
+            show_field(field.word, utf8, false);
+            put(stderr, " is ");
+            print_mhz(stderr, found.hz);
+            put(stderr, " MHz)");
+        }
+        break;
+    case Reading::word:
+        show_field(field.word, utf8);
+        put(stderr, " after its number: keep only the frequency in MHz");
+        break;
+    case Reading::in_khz:
+    case Reading::in_hz:
+        say(stderr, " (%.*s looks like %s: ", static_cast<int>(field.number.end - field.number.begin),
+            field.number.begin, found.reading == Reading::in_khz ? "kHz" : "Hz");
+        print_mhz(stderr, found.hz);
+        put(stderr, " MHz)");
+        break;
+    default:
+        break;
+    }
 }
 
 // Tells on standard error why a line is refused: its number, its reason and its text.
-void say_refusal(int number, const Line &line, int column, const Found &found)
+void say_refusal(const Kept &kept, const Plan &plan)
 {
-    std::fprintf(stderr, "tunelist: line %d", number);
-    if (found.reading == Reading::no_column) {
-        std::fprintf(stderr, " has no column %d: it has %d", column, found.fields);
-    } else {
-        if (column > 0 && refusal_for(found.reading).status != status_utf16 && found.reading != Reading::too_long)
-            std::fprintf(stderr, ", in column %d,", column);
-        std::fprintf(stderr, " %s", refusal_for(found.reading).why);
+    const Found &found = kept.found;
+    const Field &field = found.field;
+    const bool utf8 = kept.line.utf8;
+    say(stderr, "tunelist: line %d", kept.number);
+    if (plan.column > 0 && names_field(found.reading)) {
+        say(stderr, ", in column %d (", plan.column);
+        show_field(field.text, utf8);
+        put(stderr, "),");
+    } else if (plan.column > 0 && found.reading == Reading::empty_column) {
+        say(stderr, ", in column %d,", plan.column);
     }
-    if (found.reading == Reading::in_khz || found.reading == Reading::in_hz) {
-        std::fprintf(stderr, " (%.*s looks like %s: ", static_cast<int>(found.number.end - found.number.begin),
-                     found.number.begin, found.reading == Reading::in_khz ? "kHz" : "Hz");
-        print_mhz(stderr, found.hz);
-        std::fputs(" MHz)", stderr);
+    if (found.reading == Reading::gap)
+        say(stderr,
+            " is empty, but line %d holds a frequency, which would then be set on the channel after its own, as would "
+            "every later one: remove the empty line",
+            kept.order);
+    else
+        say(stderr, " %s", refusal_for(found.reading).why);
+    say_details(found, utf8, plan);
+    put(stderr, ": ");
+    show(stderr, kept.line);
+    const bool told_odd = found.reading == Reading::not_a_number || found.reading == Reading::several_numbers ||
+                          found.reading == Reading::several_fields;
+    if (told_odd && field.odd != nullptr) {
+        const Char odd = char_at(field.odd, kept.line.text + kept.line.size, utf8);
+        put(stderr, " (");
+        for (int i = 0; i < odd.size; ++i)
+            say(stderr, "<%02X>", static_cast<unsigned char>(field.odd[i]));
+        say(stderr, " is %s)", character_in_words(odd));
     }
-    std::fputs(": ", stderr);
-    show(stderr, line);
-    if (found.odd != nullptr) {
-        const char *words = nullptr;
-        const int length = describe(found.odd, line.text + line.size, words);
-        std::fputs(" (", stderr);
-        for (int i = 0; i < length; ++i)
-            std::fprintf(stderr, "<%02X>", static_cast<unsigned char>(found.odd[i]));
-        std::fprintf(stderr, " is %s)", words);
-    }
-    std::fputc('\n', stderr);
+    put(stderr, "\n");
 }
 
-void say_gap(int empty_line, const Line &empty, int number)
-{
-    std::fprintf(stderr,
-                 "tunelist: line %d is empty, but line %d holds a frequency, which would then be set on the channel "
-                 "after its own, as would every later one: remove the empty line: ",
-                 empty_line, number);
-    show(stderr, empty);
-    std::fputc('\n', stderr);
-}
-
-void say_too_many(int number, const Line &line)
-{
-    std::fprintf(stderr, "tunelist: line %d is frequency 500: at most 499 channels can be set: ", number);
-    show(stderr, line);
-    std::fputc('\n', stderr);
-}
-
-// The refused lines of a run: how many, and the status of the first.
-struct Refused {
-    int count;
-    int status;
+// The first pair of frequencies that are whole MHz one apart, the second after the first: channel numbers.
+struct Counting {
+    int first;   // the channel of the lower, or -1 for none
+    int second;  // of the higher
 };
 
-// Counts a refused line; true where it is one of those that are named.
-bool add(Refused &refused, int why)
+// Marks as refused every frequency that is a whole MHz one below or above another one after or before it, as
+// channel numbers are: no two TV channels lie 1 MHz apart. Returns the first such pair.
+Counting mark_channel_numbers(Kept *channels, int count)
 {
-    if (refused.count++ == 0)
-        refused.status = why;
-    return refused.count <= shown_refusals;
+    static int seen[mhz_limit];  // for each whole MHz, the last channel at it, plus one; 0 for none
+    std::fill(std::begin(seen), std::end(seen), 0);
+    Counting counting{-1, -1};
+    for (int c = 0; c < count; ++c) {
+        const unsigned long hz = channels[c].found.hz;
+        if (channels[c].found.reading != Reading::frequency || hz % hz_per_mhz != 0)
+            continue;
+        const auto mhz = static_cast<int>(hz / hz_per_mhz);
+        if (const int below = seen[mhz - 1]) {
+            channels[c].found.reading = Reading::channel_number;
+            channels[below - 1].found.reading = Reading::channel_number;
+            if (counting.first < 0)
+                counting = {below - 1, c};
+        }
+        seen[mhz] = c + 1;
+    }
+    return counting;
 }
 
-// Whether the lines after one that is refused are read: a file in UTF-16 is refused as a whole, and an endless
-// line stops the run.
-bool read_on(Reading reading)
+// Says on standard error why the frequencies that count up by one are channel numbers, and the way to the
+// frequencies.
+void say_channel_numbers(const Kept *channels, Counting counting, const Plan &plan)
 {
-    return refusal_for(reading).status != status_utf16 && reading != Reading::too_long;
+    const Kept &low = channels[counting.first];
+    const Kept &high = channels[counting.second];
+    const char *what = "the plan holds channel numbers";
+    constexpr std::size_t room = sizeof "column -2147483648 holds channel numbers";
+    char column[room];
+    if (plan.column > 0) {
+        std::snprintf(column, sizeof column, "column %d holds channel numbers", plan.column);
+        what = column;
+    }
+    say(stderr,
+        "tunelist: %s, not frequencies: whole numbers that count up by one, such as %lu on line %d and %lu on "
+        "line %d, are channel numbers, since no two TV channels lie 1 MHz apart. ",
+        what, low.found.hz / hz_per_mhz, low.number, high.found.hz / hz_per_mhz, high.number);
+    const int apart = counting.second - counting.first;
+    int named[column_limit];
+    if (plan.column > 0) {
+        const int count = frequency_columns(*plan.columns, plan.column, named, column_limit);
+        if (count == 0) {
+            put(stderr, "Take the frequencies' column instead.\n");
+            return;
+        }
+        put(stderr, "Take the frequencies with ");
+        say_columns(named, count);
+        put(stderr, " instead.\n");
+    } else if (apart == 1) {
+        put(stderr, "Keep only the frequencies: copy the frequencies' column alone.\n");
+    } else {
+        const int cells = std::min(apart, column_limit);
+        for (int i = 1; i < cells; ++i)
+            named[i - 1] = i + 1;
+        say(stderr,
+            "This is a table pasted a cell a line, %d cells a row: copy the frequencies' column alone, or paste "
+            "the table a row a line and take its column with ",
+            apart);
+        say_columns(named, cells - 1);
+        put(stderr, ".\n");
+    }
 }
 
-void say_not_shown(const Refused &refused)
+// The rows of frequencies by their count of fields, for a table's column: which count most of them have.
+struct Counts {
+    int rows[line_size + 1];  // a line of 255 characters has 256 fields at most, split at 255 tabs
+};
+
+// Marks as refused every frequency of a row that has another count of fields than most rows of frequencies:
+// its column may hold another column's value. Where two counts are as common, no row is taken.
+void mark_misaligned(Kept *channels, int count, const Counts &counts)
 {
-    const int left = refused.count - shown_refusals;
-    if (left > 0)
-        std::fprintf(stderr, "tunelist: %d more refused line%s not shown\n", left, left == 1 ? " is" : "s are");
+    const int *most = std::max_element(std::begin(counts.rows), std::end(counts.rows));
+    const auto usual = static_cast<int>(most - std::begin(counts.rows));
+    const bool tie = std::count(std::begin(counts.rows), std::end(counts.rows), *most) > 1;
+    for (int c = 0; c < count; ++c) {
+        Found &found = channels[c].found;
+        if (!tie && found.fields == usual)
+            continue;
+        found.reading = Reading::misaligned;
+        found.tie = tie;
+        found.other_fields = usual;
+        if (tie && found.fields == usual)  // the other count that as many rows have
+            for (int n = 0; n <= line_size; ++n)
+                if (counts.rows[n] == *most && n != usual)
+                    found.other_fields = n;
+    }
 }
 
-void write_list(const unsigned long *hz, int count)
+void write_list(const Kept *channels, int count)
 {
     for (int i = 0; i < count; ++i) {
         char text[] = "00000000\n";
-        for (unsigned long value = hz[i], digit = hex_digits; digit-- > 0; value /= hex_base)
+        for (unsigned long value = channels[i].found.hz, digit = hex_digits; digit-- > 0; value /= hex_base)
             text[digit] = "0123456789ABCDEF"[value % hex_base];
         std::fputs(text, stdout);
     }
+}
+
+// The refused lines of a run, as they are named: the first ones found while the plan is read, and then the
+// frequencies refused once it is read, in the order in which they were found.
+struct Told {
+    Kept early[shown_refusals];
+    int early_count;  // found while reading, named or not
+    const Kept *order[2 * shown_refusals];
+};
+
+// Names the refused lines, the first shown_refusals of them in their order, and how many more there are; gives
+// the status of the first.
+int say_refusals(Told &told, const Kept *channels, int count, const Plan &plan, int stopped_at)
+{
+    int shown = 0;
+    for (int i = 0; i < std::min(told.early_count, shown_refusals); ++i)
+        told.order[shown++] = &told.early[i];
+    int later = 0;
+    for (int c = 0; c < count; ++c) {
+        if (channels[c].found.reading == Reading::frequency)
+            continue;
+        ++later;
+        if (shown < 2 * shown_refusals)
+            told.order[shown++] = &channels[c];
+    }
+    // In the order in which they were found, and where that is the same, in the order above.
+    for (int i = 1; i < shown; ++i)
+        for (int j = i; j > 0 && told.order[j - 1]->order > told.order[j]->order; --j)
+            std::swap(told.order[j - 1], told.order[j]);
+    for (int i = 0; i < std::min(shown, shown_refusals); ++i)
+        say_refusal(*told.order[i], plan);
+    const int left = told.early_count + later - shown_refusals;
+    if (left > 0)
+        say(stderr, "tunelist: %d more refused line%s not shown", left, left == 1 ? " is" : "s are");
+    if (left > 0 && stopped_at > 0)
+        say(stderr, ", and the lines after line %d were not read", stopped_at);
+    if (left > 0)
+        put(stderr, "\n");
+    return refusal_for(told.order[0]->found.reading).status;
+}
+
+// A run of the conversion: what it has read of the plan so far.
+struct Run {
+    int column;  // the column asked for, or 0
+    Kept channels[channel_limit];
+    int count;
+    Told told;
+    Columns columns;
+    Counts counts;
+    int number;              // of the line read last
+    Line blank;              // the first empty line after the last frequency
+    int blank_line;          // its number, or 0 for none
+    Line z_line;             // a line with a Ctrl-Z, until more text shows that it did not end the plan
+    int z_number;            // its number, or 0 for none
+    bool limit;              // the run stopped at the refused_limit-th refused line
+    bool after_frequencies;  // a row of frequencies has been read
+    Row row;
+};
+
+// Keeps a refused line found now, one of the first that are named.
+void refuse(Run &run, int number, const Line &line, const Found &found)
+{
+    if (run.told.early_count < shown_refusals) {
+        keep(run.told.early[run.told.early_count], number, line, found);
+        run.told.early[run.told.early_count].order = run.number;
+    }
+    ++run.told.early_count;
+}
+
+// A Ctrl-Z that ends a line and the plan, as copy leaves it, is the end of the plan; where more text follows it,
+// it did not end the plan, and is refused. Reads what the line holds before the Ctrl-Z, if any.
+Found read_to_ctrl_z(Run &run, Line &line)
+{
+    const bool text = !empty(trim({line.text, line.text + line.size}, line.utf8));
+    if (run.z_number != 0 && text) {
+        refuse(run, run.z_number, run.z_line, Found{Reading::ctrl_z, 0, 0, {}, 1, 0, false});
+        run.blank_line = run.blank_line == run.z_number ? 0 : run.blank_line;  // refused, it is no empty line too
+        run.z_number = 0;
+    }
+    const auto *z = static_cast<const char *>(std::memchr(line.text, ctrl_z, static_cast<size_t>(line.size)));
+    if (z != nullptr && !empty(trim({z + 1, line.text + line.size}, line.utf8)))
+        return Found{Reading::ctrl_z, 0, 0, {}, 1, 0, false};
+    if (z != nullptr) {
+        run.z_line = line;
+        run.z_number = run.number;
+        line.size = static_cast<int>(z - line.text);
+        line.text[line.size] = '\0';
+    }
+    return read_plan_line(run.number, line, run.column, run.after_frequencies, run.row);
+}
+
+// Takes the next line of the plan; false where the rest of the input is not to be read.
+bool take(Run &run, Line &line)
+{
+    ++run.number;
+    run.row.any = false;
+    const Found found = read_to_ctrl_z(run, line);
+    // The columns that a refusal names are those of the table's rows: of every row of frequencies of a table,
+    // and of the rows among the lines of a plan.
+    if (run.row.any && (run.column > 0 || run.row.fields > 1))
+        add_row(run.columns, run.row);
+    if (run.row.any) {
+        run.after_frequencies = true;
+        ++run.counts.rows[run.row.fields];
+    }
+    if (found.reading == Reading::empty) {
+        if (run.blank_line == 0) {
+            run.blank = line;
+            run.blank_line = run.number;
+        }
+        return true;
+    }
+    if (found.reading != Reading::frequency) {
+        refuse(run, run.number, line, found);
+        run.limit = run.told.early_count == refused_limit;
+        // A file in UTF-16 is refused as a whole, and an endless line stops the run, as endless refusals do.
+        return !run.limit && refusal_for(found.reading).status != status_utf16 && found.reading != Reading::too_long;
+    }
+    if (run.blank_line != 0)
+        refuse(run, run.blank_line, run.blank, Found{Reading::gap, 0, 0, {}, 1, 0, false});
+    run.blank_line = 0;
+    if (run.count == channel_limit) {
+        refuse(run, run.number, line, Found{Reading::too_many, 0, 0, {}, 1, 0, false});
+        return false;  // endless input ends here
+    }
+    keep(run.channels[run.count++], run.number, line, found);
+    return true;
 }
 
 }  // namespace
 
 int convert(int column)
 {
-    static unsigned long hz[channel_limit];
-    int count = 0;
-    int number = 0;  // of the line read last
-    Line line;
-    Line empty;          // the first empty line after the last frequency
-    int empty_line = 0;  // its number, or 0 for none
-    Refused refused{0, status_done};
-    bool more = true;  // false where the rest of the input is not to be read
-    while (more && read_line(line)) {
-        ++number;
-        const Found found = read_plan_line(number, line, column);
-        if (found.reading == Reading::empty) {
-            if (empty_line == 0) {
-                empty = line;
-                empty_line = number;
-            }
-            continue;
-        }
-        if (found.reading != Reading::frequency) {
-            if (add(refused, refusal_for(found.reading).status))
-                say_refusal(number, line, column, found);
-            more = read_on(found.reading);
-            continue;
-        }
-        if (empty_line != 0 && add(refused, status_gap))
-            say_gap(empty_line, empty, number);
-        empty_line = 0;
-        if (count == channel_limit) {
-            if (add(refused, status_too_many))
-                say_too_many(number, line);
-            break;  // endless input ends here
-        }
-        hz[count++] = found.hz;
+    static Run run;
+    static Line line;
+    run.column = column;
+    while (read_line(line) && take(run, line)) {
     }
     if (std::ferror(stdin)) {
         complain("cannot read the input");
         return status_failed;
     }
-    say_not_shown(refused);
-    if (refused.count > 0)
-        return refused.status;
-    if (count == 0) {
-        std::fprintf(stderr, "tunelist: no line holds a frequency (the list has %d lines): there is nothing to set\n",
-                     number);
+    if (column > 0)
+        mark_misaligned(run.channels, run.count, run.counts);
+    const Counting counting = mark_channel_numbers(run.channels, run.count);
+    const Plan plan{column, &run.columns};
+    const auto refused = [](const Kept &k) { return k.found.reading != Reading::frequency; };
+    if (run.told.early_count > 0 || std::any_of(run.channels, run.channels + run.count, refused)) {
+        const int status = say_refusals(run.told, run.channels, run.count, plan, run.limit ? run.number : 0);
+        if (counting.first >= 0)
+            say_channel_numbers(run.channels, counting, plan);
+        return status;
+    }
+    if (run.count == 0) {
+        say(stderr, "tunelist: no line holds a frequency (the list has %d lines): there is nothing to set\n",
+            run.number);
         return status_none;
     }
-    write_list(hz, count);
+    write_list(run.channels, run.count);
     return finish(status_done);
 }

@@ -1,5 +1,4 @@
-// What converting and checking share: reading a line, showing a text safely, numbers in MHz, and the end of
-// a run.
+// What converting, showing and checking share: reading a line, numbers in MHz, and saying what failed.
 
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +8,7 @@
 
 namespace {
 
-constexpr int shown_size = 60;  // the most of a line that a message shows
-constexpr int decimals = 6;     // a frequency in MHz has six decimals at most: the hertz
+constexpr int decimals = 6;  // a frequency in MHz has six decimals at most: the hertz
 constexpr unsigned decimal_base = 10;
 
 }  // namespace
@@ -23,13 +21,22 @@ bool read_line(Line &line)
     if (c == EOF)
         return false;
     for (; c != '\n' && c != EOF; c = std::getc(stdin)) {
+        if (c == '\r') {  // a CR LF pair ends the line as an LF does; a CR alone is a byte of the line
+            c = std::getc(stdin);
+            if (c == '\n')
+                break;
+            std::ungetc(c, stdin);
+            c = '\r';
+        }
         if (line.size == line_size - 1) {
             line.too_long = true;
+            std::ungetc(c, stdin);
             break;
         }
         line.text[line.size++] = static_cast<char>(c);
     }
     line.text[line.size] = '\0';
+    line.utf8 = is_utf8(line.text, line.size);
     return true;
 }
 
@@ -39,48 +46,24 @@ void skip_rest_of_line()
         c = std::getc(stdin);
 }
 
-void show_text(std::FILE *to, const char *text, int size, bool cut)
-{
-    const int shown = size < shown_size ? size : shown_size;
-    std::fputc('"', to);
-    for (int i = 0; i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= ' ' && c <= '~')
-            std::fputc(c, to);
-        else
-            std::fprintf(to, "<%02X>", c);
-    }
-    const bool more = cut || size > shown_size;
-    std::fputs(more ? "...\"" : "\"", to);
-}
-
-void show(std::FILE *to, const Line &line)
-{
-    show_text(to, line.text, line.size, line.too_long);
-}
-
-void print_mhz(std::FILE *to, unsigned long hz)
+int mhz_text(char *text, unsigned long hz)
 {
     unsigned long fraction = hz % hz_per_mhz;
     int used = fraction == 0 ? 0 : decimals;
     for (; used > 0 && fraction % decimal_base == 0; --used)
         fraction /= decimal_base;
     if (used == 0)
-        std::fprintf(to, "%lu", hz / hz_per_mhz);
-    else
-        std::fprintf(to, "%lu.%0*lu", hz / hz_per_mhz, used, fraction);
+        return std::snprintf(text, mhz_size, "%lu", hz / hz_per_mhz);
+    return std::snprintf(text, mhz_size, "%lu.%0*lu", hz / hz_per_mhz, used, fraction);
+}
+
+void print_mhz(std::FILE *to, unsigned long hz)
+{
+    char text[mhz_size];
+    put(to, text, static_cast<std::size_t>(mhz_text(text, hz)));
 }
 
 void complain(const char *what)
 {
-    std::fprintf(stderr, "tunelist: %s: %s\n", what, std::strerror(errno));
-}
-
-int finish(int status)
-{
-    if (std::fflush(stdout) == EOF || std::ferror(stdout)) {
-        complain("cannot write the output");
-        return status_failed;
-    }
-    return status;
+    say(stderr, "tunelist: %s: %s\n", what, std::strerror(errno));
 }

@@ -3,7 +3,8 @@
 // - input: a CR LF pair reads as one LF, also when a pipe delivers the CR and the LF in two reads; a
 //   Ctrl-Z byte ends the input; a lone CR is an ordinary byte;
 // - output: each LF is written as CR LF.
-// Windows builds do not compile this file. The streams replace stdin and stdout before main runs.
+// Windows builds do not compile this file. The streams replace stdin and stdout before main runs; where
+// TEXT_MODE_OUTPUT_ONLY is defined, as for tunelist, which reads its input as bytes, stdout alone.
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+#ifndef TEXT_MODE_OUTPUT_ONLY
 
 constexpr char ctrl_z = '\x1a';
 
@@ -74,6 +77,8 @@ ssize_t read_text(void *, char *buf, size_t size)
     }
 }
 
+#endif
+
 bool write_all(const char *buf, size_t size)
 {
     while (size > 0) {
@@ -115,7 +120,11 @@ ssize_t write_text(void *, const char *buf, size_t size)
 
 [[gnu::constructor]] void open_text_streams()
 {
+#ifdef TEXT_MODE_OUTPUT_ONLY
+    std::FILE *in = stdin;
+#else
     std::FILE *in = fopencookie(nullptr, "r", {read_text, nullptr, nullptr, nullptr});
+#endif
     std::FILE *out = fopencookie(nullptr, "w", {nullptr, write_text, nullptr, nullptr});
     if (in == nullptr || out == nullptr) {
         std::fprintf(stderr, "%s: cannot open the standard streams: %s\n", program_invocation_short_name,

@@ -1,10 +1,13 @@
-// What the parts of tunelist share: its exit statuses, its limits, reading a line and showing a text safely.
-// tunelist.cpp reads the command line, convert.cpp reads and converts a channel plan, check.cpp reads the
-// registry and says what the check finds, and lines.cpp holds what both of them use.
+// What the parts of tunelist share: its exit statuses, its limits, the letters of a line, reading a line and
+// showing a text on the screen. tunelist.cpp reads the command line; convert.cpp converts a channel plan, with
+// fields.cpp reading its lines' fields and numbers; list.cpp reads a list as tunereg reads it, and shows it;
+// check.cpp reads the registry, for the check and the export; copy.cpp checks a copy of the key that reg
+// export wrote; letters.cpp and lines.cpp hold what they all use.
 
 #ifndef TUNELIST_H
 #define TUNELIST_H
 
+#include <cstddef>
 #include <cstdio>
 
 constexpr int status_done = 0;
@@ -17,31 +20,71 @@ constexpr int status_too_many = 6;
 constexpr int status_none = 7;
 constexpr int status_utf16 = 8;
 constexpr int status_usage = 9;
+constexpr int status_other_space = 10;
 
 constexpr int line_size = 256;      // room for 255 characters, enough for a table's row, and a NUL
 constexpr int channel_limit = 499;  // the most values that tunereg writes, and so the most channels
 constexpr unsigned long hz_per_mhz = 1000000;
+constexpr unsigned long band_lowest = 40 * hz_per_mhz;     // no TV channel of any plan lies below band I, above 40
+constexpr unsigned long band_highest = 1002 * hz_per_mhz;  // nor above the highest cable plan's 1002 MHz
+constexpr char ctrl_z = '\x1a';                            // ends a text file for Windows' programs read in text mode
 
 // One line of the input, without its line end.
 struct Line {
     char text[line_size];
     int size;       // the bytes in text, NULs included
     bool too_long;  // the line goes on after line_size - 1 bytes, and the rest is not read yet
+    bool utf8;      // the line is UTF-8; else it is text in Windows' ANSI code page
 };
+
+// Reads standard input as it is, byte for byte, on every platform.
+void read_bytes();
 
 // Reads the next line from standard input. False at the end of the input, or where it could not be read
 // (ferror tells which).
 bool read_line(Line &line);
 void skip_rest_of_line();
 
-// Writes a text in double quotes, printable ASCII as it is and every other byte as its value, such as <FF>,
-// so that no byte of the input can act on the screen; cut, with "...", after its first 60 bytes or where the
-// text goes on beyond what was read.
-void show_text(std::FILE *to, const char *text, int size, bool cut);
+// A character of a text: its code point, or no_character for a byte that is none, and the bytes that it takes.
+struct Char {
+    unsigned long code;
+    int size;
+};
+constexpr unsigned long no_character = 0xFFFFFFFF;
+
+bool is_utf8(const char *text, int size);
+// The character at p, in UTF-8 or in Windows' ANSI code page; p < end.
+Char char_at(const char *p, const char *end, bool utf8);
+
+// Writes UTF-8 text: to a Windows console as its characters, elsewhere as it is.
+void put(std::FILE *to, const char *text, std::size_t size);
+void put(std::FILE *to, const char *text);
+
+// Writes a formatted text, as printf does, through put: a C function of printf's own form, so that the compiler
+// checks each call's values against its format.
+[[gnu::format(printf, 2, 3)]] void say(std::FILE *to, const char *format, ...);  // NOLINT(cert-dcl50-cpp)
+
+// Writes a text in double quotes, in its own letters, and by value, such as <1B>, each byte of a control
+// character, an invisible mark or a byte that is no character, so that nothing in the input can act on the
+// screen; cut, with "...", after its first 60 characters or where the text goes on beyond what was read.
+void show_text(std::FILE *to, const char *text, int size, bool utf8, bool cut);
+// The same, without the quotes where quoted is false, and cut after limit characters, 256 at most.
+void show_bare(std::FILE *to, const char *text, int size, bool utf8, bool cut, bool quoted, int limit);
 void show(std::FILE *to, const Line &line);
+// The same for a name that Windows gives in its ANSI code page, or UTF-8 where it is, cut after 256 characters.
+void show_name(std::FILE *to, const char *name);
+
+// What a character that is not plain text is, in words, such as "an invisible mark".
+const char *character_in_words(Char c);
+// Whether a character is a letter of some alphabet, and whether it is shown by its value.
+bool is_letter(unsigned long code);
+bool is_shown_by_value(unsigned long code);
 
 // A frequency in hertz as MHz, with no more decimals than it needs, such as 474 or 471.25.
 void print_mhz(std::FILE *to, unsigned long hz);
+// The same into text, which has room for mhz_size bytes; returns its length.
+constexpr int mhz_size = 16;
+int mhz_text(char *text, unsigned long hz);
 
 // Says on standard error what failed, and why.
 void complain(const char *what);
@@ -52,7 +95,26 @@ int finish(int status);
 // tunelist < mhz.txt > list.txt, or with column > 0, tunelist /column N < table.txt > list.txt
 int convert(int column);
 
+// tunelist /show < list.txt
+int show_list();
+
 // tunelist /check < list.txt
 int check();
+
+// tunelist /export > mhz.txt
+int export_plan();
+
+// tunelist /copy < previous-64.reg
+int check_copy();
+
+// The channels of a list in hexadecimal hertz, as tunereg and the Registry Editor read it.
+struct Expected {
+    unsigned long hz[channel_limit];
+    bool known[channel_limit];  // the line is eight hexadecimal digits, so it sets a frequency that can be checked
+    int count;
+};
+// Reads such a list, and says of each line that sets no channel that can be checked why not. False where the
+// list itself is not what a key can be compared with.
+bool read_list(Expected &list);
 
 #endif

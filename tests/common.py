@@ -109,6 +109,18 @@ def feed_forever(test, line, chunk):
     return out, proc.returncode, err
 
 
+# Wine draws its console on a terminal with escape sequences: it hides the cursor while it draws, clears
+# to the end of the line and draws a blank as a move of the cursor.
+WINE_DRAWING = re.compile(rb"\x1b\[\?25[lh]|\x1b\[K|\x1b\[(\d*)C")
+UNFINISHED_SEQUENCE = re.compile(rb"\x1b(\[[0-9;?]*)?\Z")
+
+
+def wine_screen(data):
+    """The text that Wine's console draws with these bytes."""
+    data = UNFINISHED_SEQUENCE.sub(b"", data)
+    return WINE_DRAWING.sub(lambda m: b" " * int(m[1] or 1) if m[0].endswith(b"C") else b"", data)
+
+
 # What reg says, in part, where a key is not there.
 NO_KEY = "unable to find the specified registry key"
 

@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 from common import (A299, FREQS, HEAD, TIMEOUT, WINDOWS, command, entry, feed_forever, listing, long_line, main,
-                    message, output, run)
+                    message, output, run, wine_screen)
 
 
 # name, input, expected output, expected status, expected standard error (None: empty), arguments
@@ -232,18 +232,6 @@ class Delivery(unittest.TestCase):
         proc.stdin.close()
         out.expect(self, entry(2, b"0AB3F2C0"))
         self.assertEqual((proc.wait(TIMEOUT), proc.stderr.read()), (0, b""))
-
-
-# Wine draws its console on a terminal with escape sequences: it hides the cursor while it draws, clears
-# to the end of the line and draws a blank as a move of the cursor.
-WINE_DRAWING = re.compile(rb"\x1b\[\?25[lh]|\x1b\[K|\x1b\[(\d*)C")
-UNFINISHED_SEQUENCE = re.compile(rb"\x1b(\[[0-9;?]*)?\Z")
-
-
-def wine_screen(data):
-    """The text that Wine's console draws with these bytes."""
-    data = UNFINISHED_SEQUENCE.sub(b"", data)
-    return WINE_DRAWING.sub(lambda m: b" " * int(m[1] or 1) if m[0].endswith(b"C") else b"", data)
 
 
 class Terminal(unittest.TestCase):

@@ -1,28 +1,32 @@
 #!/usr/bin/env python3
-"""The tunelist executable as a process, with real pipes and files: the list it writes for each channel plan
-in MHz, or for a column of a table, byte for byte, or every line it refuses, with its status and its words, and
-nothing on standard output; its command line; what it says when a read or a write fails; and endless input.
+"""The tunelist executable as a process, with real pipes, files and a pseudo-terminal: the list it writes for each
+channel plan in MHz, or for a column of a table, byte for byte, or every line it refuses, with its status and its
+words, and nothing on standard output; lines in the user's own letters, UTF-8 or ANSI, on a file and on a
+terminal; the channels of a list shown; copies of the key checked; its command line; what it says when a read or
+a write fails; and endless input.
 
 Run one group of tests by naming its class, e.g. `test_tunelist.py Cases`; common.py says which program. Its
-check of the registry is tested with the registry, in test_registry.py.
+check of the registry and its export are tested with the registry, in test_registry.py.
 """
 
 import decimal
 import os
+import pty
 import subprocess
 import tempfile
 import unittest
 
 import common
-from common import MESSAGE_END, TIMEOUT, WINDOWS, example, example_mhz, hertz, hex_list, main, output
+from common import MESSAGE_END, RUNNER, TIMEOUT, WINDOWS, example, example_mhz, hertz, hex_list, main, output
 
 
 def tunelist(*args):
     return common.command(*args, program=common.TUNELIST)
 
 
-def run(data, *args):
-    return subprocess.run(tunelist(*args), input=data, capture_output=True, timeout=TIMEOUT)
+def run(data, *args, env=None):
+    return subprocess.run(tunelist(*args), input=data, capture_output=True, timeout=TIMEOUT,
+                          env=dict(os.environ, **env) if env else None)
 
 
 def converted(*mhz):
@@ -39,18 +43,36 @@ def refusals(*lines):
     return b"".join(refused(*line) for line in lines)
 
 
+def refused_in(number, column, field, text, why):
+    """What tunelist says of a refused line of a table, with what stood in the column."""
+    return b'tunelist: line %d, in column %d ("%s"), %s: "%s"' % (number, column, field, why, text) + MESSAGE_END
+
+
 def in_words(data, words):
     """What tunelist adds to a refusal where the line holds bytes that are not plain text."""
     return b" (%s is %s)" % (b"".join(b"<%02X>" % byte for byte in data), words)
 
 
+def u(text):
+    """Text as UTF-8, as tunelist writes it."""
+    return text.encode()
+
+
 NOT_A_NUMBER = b"is not a frequency in MHz, such as 474 or 471.25"
-SEVERAL_NUMBERS = b"holds more than one number: keep only the channel's frequency, or take its column with /column N"
-SEVERAL_FIELDS = (b"is not a frequency in MHz, such as 474 or 471.25, but a row of several fields: keep only the "
-                  b"frequency, or take its column with /column N")
+HEADER = b"is a header row: delete this line, or start the copy below it"
+HEADING = b"is a heading, not a frequency: delete this line"
+COMMENT = b"is a comment: delete it"
+TWO_WAYS = (b"can be read two ways, as a number with a decimal comma or as two fields: if the comma is a decimal comma, "
+            b"write a point, as in 471.25 (Notepad's Edit > Replace changes every comma at once); if it splits two "
+            b"fields, keep only the frequency, or split the fields with a semicolon or a tab")
 COMMA = (b"has a decimal comma: write a point, as in 471.25 (Notepad's Edit > Replace changes every comma at once); "
          b"if the number before the comma is a channel, keep only the frequency")
 DECIMALS = b"has more than six decimals: a frequency in MHz has six at most, the hertz"
+EXPONENT = (b"is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy "
+            b"it again")
+CTRL_Z = (b"holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two "
+          b"files: Windows' programs end the file there, so delete it")
+CHANNEL_NUMBER = b"is a channel number, not a frequency"
 TOO_LONG = b"is too long for a channel plan: it has more than 255 characters, and the lines after it were not read"
 ZERO = b"is 0 MHz, which is no frequency"
 BELOW = (b"is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
@@ -60,14 +82,53 @@ UTF16_MARK = b"starts as a file saved as UTF-16, which older Notepads call Unico
 NUL = b"holds a NUL byte, as a file saved as UTF-16 does: save it as UTF-8 or ANSI"
 FIVE_HUNDREDTH = b"is frequency 500: at most 499 channels can be set"
 INVISIBLE = b"an invisible mark"
+EMPTY_CELL = b"is empty"
+
+
+def columns(*numbers, every_row=True):
+    """The columns that tunelist names for /column N."""
+    named = b", ".join(b"/column %d" % n for n in numbers[:-1])
+    named = (named + b" or " if named else b"") + b"/column %d" % numbers[-1]
+    return named + (b": each holds a frequency on every row" if every_row and len(numbers) > 1 else b"")
+
+
+def several_numbers(advice=b"/column N"):
+    return b"holds more than one number: keep only the channel's frequency, or take its column with " + advice
+
+
+def several_fields(advice=b"/column N"):
+    return (b"is not a frequency in MHz, such as 474 or 471.25, but a row of several fields: keep only the frequency, "
+            b"or take its column with " + advice)
+
+
+def digit_groups(number, hint=b""):
+    return b'holds a number with digit groups, "%s": write it in MHz, without them%s' % (number, hint)
+
+
+def in_unit(word, number=None, mhz=None):
+    hint = b" (%s %s is %s MHz)" % (number, word, mhz) if number else b""
+    return b'is in "%s", not MHz: write it in MHz%s' % (word, hint)
+
+
+def a_word(word):
+    return b'has the word "%s" after its number: keep only the frequency in MHz' % word
+
+
+def misaligned(fields, other, column, field, tie=False):
+    return (b"has %d fields, where %sthe table's other rows of frequencies have %d, so its column %d (\"%s\") may hold "
+            b"another column's value: mend the row, such as a cell that spans several rows or a cell with blanks "
+            b"inside, or delete it" % (fields, b"as many of " if tie else b"", other, column, field))
+
+
+def counting_up(what, low, high, way):
+    """What tunelist says of whole numbers that count up by one, such as (40, 1) and (41, 5): (number, line)."""
+    return (b"tunelist: %s, not frequencies: whole numbers that count up by one, such as %d on line %d and %d on line "
+            b"%d, are channel numbers, since no two TV channels lie 1 MHz apart. %s" % (what, *low, *high, way)
+            + MESSAGE_END)
 
 
 def looks_like(number, unit, mhz):
     return ABOVE + b" (%s looks like %s: %s MHz)" % (number, unit, mhz)
-
-
-def refused_in(number, column, text, why):
-    return b'tunelist: line %d, in column %d, %s: "%s"' % (number, column, why, text) + MESSAGE_END
 
 
 def no_column(column, fields):
@@ -82,6 +143,11 @@ def gap(empty, number, text=b""):
 
 def nothing(lines):
     return b"tunelist: no line holds a frequency (the list has %d lines): there is nothing to set" % lines + MESSAGE_END
+
+
+def not_shown(count, stopped=None):
+    after = b", and the lines after line %d were not read" % stopped if stopped else b""
+    return b"tunelist: %d more refused line%s not shown%s" % (count, b" is" if count == 1 else b"s are", after) + MESSAGE_END
 
 
 def mhz_of(text):
@@ -106,10 +172,31 @@ def differences(data, expected, actual):
     return "; ".join(said[:10]) + (f"; and {len(said) - 10} more" if len(said) > 10 else "")
 
 
-PLAN = ["%d.%d" % (474 + n // 4, 25 * (n % 4)) for n in range(520)]  # 474, 474.25, 474.5 ... distinct
+def lines(*texts):
+    return b"".join(t + b"\r\n" for t in texts)
+
+
+# Distinct frequencies 1.875 MHz apart, whose whole MHz (45, 60, 75 ...) lie 15 MHz apart: 499 of them fit the band.
+PLAN = [str(decimal.Decimal(45) + decimal.Decimal("1.875") * n) for n in range(520)]
 PLAN_499 = "".join(m + "\n" for m in PLAN[:499]).encode()
 SHOWN_LONG = b"4" * 60 + b"..."
 COMMAS = b"".join(b"%d,25\r\n" % (474 + 8 * n) for n in range(40))  # a plan typed with decimal commas
+
+# The UK's channels 40 to 47, as a table of channel, picture, sound and centre; every cell lies in the band.
+UK = [(40 + n, "%.2f" % (623.25 + 8 * n), "%.2f" % (629.25 + 8 * n), "%d" % (626 + 8 * n)) for n in range(8)]
+UK_CELLS = lines(*[cell.encode() for row in UK for cell in (str(row[0]), *row[1:])])
+UK_ROWS = lines(*[b" ".join(cell.encode() for cell in (str(row[0]), *row[1:])) for row in UK])
+
+# The letters of three alphabets, in UTF-8 and in the ANSI code pages of Windows in those languages.
+HEBREW = "ערוץ"  # channel
+HEBREW_FREQUENCY = "תדר"  # frequency
+NETO = "נטו"  # its first letter's UTF-8, D7 A0, holds the byte of ANSI's no-break space
+MHZ_HEBREW = ["מגה-הרץ", "מגה־הרץ", "מגה הרץ", 'מה"צ', "מה״צ"]
+FRENCH = "Télévision"
+RUSSIAN = "Канал"
+HE = {"LANG": "he_IL.UTF-8"}  # Windows in Hebrew: ANSI is code page 1255
+RU = {"LANG": "ru_RU.UTF-8"}  # in Russian: 1251
+WEST = {"LANG": "C.UTF-8"}  # and elsewhere 1252
 
 # name, arguments, input, expected output, expected status, expected standard error (None: empty)
 CASES = [
@@ -137,12 +224,16 @@ CASES = [
     ("499 frequencies", (), PLAN_499, converted(*PLAN[:499]), 0, None),
     ("499 frequencies and empty lines", (), PLAN_499 + b"\n" * 5, converted(*PLAN[:499]), 0, None),
     ("255 characters", (), b" " * 252 + b"474\n", converted("474"), 0, None),
-    ("Ctrl-Z ends the input", (), b"474\n482\n\x1a490\n", converted("474", "482"), 0, None),
+    ("255 characters and CR LF", (), b" " * 252 + b"474\r\n482\r\n", converted("474", "482"), 0, None),
+    ("a Ctrl-Z at the end, as copy leaves it", (), b"474\r\n482\r\n\x1a", converted("474", "482"), 0, None),
+    ("a Ctrl-Z at the end of the last line", (), b"474\r\n482\x1a", converted("474", "482"), 0, None),
     ("a lone CR is a blank", (), b"474\r", converted("474"), 0, None),
+    ("whole MHz 8 apart", (), lines(*[b"%d" % (474 + 8 * n) for n in range(40)]),
+     converted(*[str(474 + 8 * n) for n in range(40)]), 0, None),
     # Refused: nothing on standard output, each refused line and its text on standard error.
-    ("a decimal comma", (), b"474\n471,25\n482\n", b"", 3, refused(2, b"471,25", COMMA)),
+    ("a decimal comma, or two fields", (), b"474\n471,25\n482\n", b"", 3, refused(2, b"471,25", TWO_WAYS)),
     ("a spreadsheet's channel,frequency", (), b"21,474\n22,482\n", b"", 3,
-     refusals((1, b"21,474", COMMA), (2, b"22,482", COMMA))),
+     refusals((1, b"21,474", TWO_WAYS), (2, b"22,482", TWO_WAYS))),
     ("channel.frequency, as the comma's fix gives it", (), b"21.474\n22.482\n", b"", 4,
      refusals((1, b"21.474", BELOW), (2, b"22.482", BELOW))),
     ("a PDF's table pasted a cell a line", (), b"1\n1\n48.5\n56.5\n49.75\n2\n", b"", 4,
@@ -152,37 +243,44 @@ CASES = [
     ("just above the band", (), b"1002.000001\n", b"", 4, refused(1, b"1002.000001", ABOVE)),
     ("seven decimals", (), b"471.2500001\n", b"", 3, refused(1, b"471.2500001", DECIMALS)),
     ("seven decimals, all zeros", (), b"474.0000000\n", b"", 3, refused(1, b"474.0000000", DECIMALS)),
-    ("a blank inside", (), b"474 000\n", b"", 3, refused(1, b"474 000", SEVERAL_NUMBERS)),
-    ("a no-break space inside", (), b"474\xc2\xa0000\n", b"", 3, refused(1, b"474<C2><A0>000", SEVERAL_NUMBERS)),
-    ("a table's row", (), b"21\t471.25\t475.75\n", b"", 3, refused(1, b"21<09>471.25<09>475.75", SEVERAL_NUMBERS)),
+    ("a blank inside", (), b"474 000\n", b"", 3, refused(1, b"474 000", several_numbers(columns(1)))),
+    ("a table's row", (), b"21\t471.25\t475.75\n", b"", 3,
+     refused(1, b"21<09>471.25<09>475.75", several_numbers(columns(2, 3)))),
     ("a table's header row", (), b"Channel\tVideo Carrier (MHz)\tAudio Carrier (MHz)\n474\n", b"", 3,
-     refused(1, b"Channel<09>Video Carrier (MHz)<09>Audio Carrier (MHz)", SEVERAL_FIELDS)),
-    ("not a number", (), b"474\nchannel 2\n", b"", 3, refused(2, b"channel 2", SEVERAL_FIELDS)),
-    ("a word", (), b"474\nUHF\n", b"", 3, refused(2, b"UHF", NOT_A_NUMBER)),
-    ("MHz alone", (), b"MHz\n", b"", 3, refused(1, b"MHz", NOT_A_NUMBER)),
+     refused(1, b"Channel<09>Video Carrier (MHz)<09>Audio Carrier (MHz)", HEADER)),
+    ("a row with a word and a number", (), b"474\nchannel 2\n", b"", 3, refused(2, b"channel 2", several_fields())),
+    ("a heading", (), b"474\nUHF\n", b"", 3, refused(2, b"UHF", HEADING)),
+    ("MHz alone, first", (), b"MHz\n", b"", 3, refused(1, b"MHz", HEADER)),
     ("no digit before the point", (), b".5\n", b"", 3, refused(1, b".5", NOT_A_NUMBER)),
     ("no digit after the point", (), b"474.\n", b"", 3, refused(1, b"474.", NOT_A_NUMBER)),
     ("a sign", (), b"-474\n", b"", 3, refused(1, b"-474", NOT_A_NUMBER)),
-    ("an exponent", (), b"4.74e2\n", b"", 3, refused(1, b"4.74e2", NOT_A_NUMBER)),
-    ("kHz written", (), b"474000 kHz\n", b"", 3, refused(1, b"474000 kHz", NOT_A_NUMBER)),
-    ("a lone CR inside", (), b"474\r482\r\n", b"", 3, refused(1, b"474<0D>482", SEVERAL_NUMBERS)),
+    ("an exponent", (), b"4.74e2\n", b"", 3, refused(1, b"4.74e2", EXPONENT)),
+    ("a spreadsheet's exponent form", (), b"4.74E+08\r\n4.82E+08\r\n", b"", 3,
+     refusals((1, b"4.74E+08", EXPONENT), (2, b"4.82E+08", EXPONENT))),
+    ("kHz written", (), b"474000 kHz\n471250kHz\n", b"", 3,
+     refusals((1, b"474000 kHz", in_unit(b"kHz", b"474000", b"474")), (2, b"471250kHz", in_unit(b"kHz", b"471250", b"471.25")))),
+    ("Hz and GHz written", (), b"474000000 Hz\n0.474 GHz\n", b"", 3,
+     refusals((1, b"474000000 Hz", in_unit(b"Hz", b"474000000", b"474")), (2, b"0.474 GHz", in_unit(b"GHz", b"0.474", b"474")))),
+    ("kHz outside the band", (), b"4740 kHz\n", b"", 3, refused(1, b"4740 kHz", in_unit(b"kHz"))),
+    ("another word after the number", (), b"474 ch\n", b"", 3, refused(1, b"474 ch", a_word(b"ch"))),
+    ("a lone CR inside", (), b"474\r482\r\n", b"", 3, refused(1, b"474<0D>482", several_numbers(columns(1, 2)))),
     ("a mark after line 1", (), b"474\n\xef\xbb\xbf482\n", b"", 3,
      refused(2, b"<EF><BB><BF>482", NOT_A_NUMBER, in_words(b"\xef\xbb\xbf", INVISIBLE))),
     ("a zero-width space", (), b"\xe2\x80\x8b474\n", b"", 3,
      refused(1, b"<E2><80><8B>474", NOT_A_NUMBER, in_words(b"\xe2\x80\x8b", INVISIBLE))),
     ("a direction mark inside", (), b"47\xe2\x80\x8f4\n", b"", 3,
-     refused(1, b"47<E2><80><8F>4", SEVERAL_NUMBERS)),
-    ("full-width digits", (), "４７４\n".encode(), b"", 3,
-     refused(1, b"<EF><BC><94><EF><BC><97><EF><BC><94>", NOT_A_NUMBER, in_words("４".encode(), b"a full-width digit"))),
-    ("another alphabet", (), "474 МГц\n".encode(), b"", 3,
-     refused(1, b"474 <D0><9C><D0><93><D1><86>", SEVERAL_FIELDS, in_words("М".encode(), b"a letter of another alphabet"))),
-    ("a dash", (), "474\u2013482\n".encode(), b"", 3,
-     refused(1, b"474<E2><80><93>482", NOT_A_NUMBER, in_words("\u2013".encode(), b"a dash"))),
-    ("a byte of an ANSI file", (), b"474\xb5\n", b"", 3,
-     refused(1, b"474<B5>", NOT_A_NUMBER,
-             in_words(b"\xb5", b"a character that is not plain ASCII, as a file saved as ANSI may hold"))),
-    ("bytes that act on a screen", (), b"\x1b[2J474\n", b"", 3,
-     refused(1, b"<1B>[2J474", NOT_A_NUMBER, in_words(b"\x1b", b"a control character"))),
+     refused(1, b"47<E2><80><8F>4", several_numbers(columns(1)))),
+    ("full-width digits", (), u("４７４\n"), b"", 3,
+     refused(1, u("４７４"), NOT_A_NUMBER, in_words(u("４"), b"a full-width digit"))),
+    ("a dash", (), u("474\u2013482\n"), b"", 3,
+     refused(1, u("474\u2013482"), NOT_A_NUMBER, in_words(u("\u2013"), b"a dash"))),
+    ("a minus sign", (), u("\u2212474\n"), b"", 3,
+     refused(1, u("\u2212474"), NOT_A_NUMBER, in_words(u("\u2212"), b"a minus sign"))),
+    ("bytes that act on a screen", (), b"\x1b[2J474\n\x07482\n", b"", 3,
+     refusals((1, b"<1B>[2J474", NOT_A_NUMBER, in_words(b"\x1b", b"a control character")),
+              (2, b"<07>482", NOT_A_NUMBER, in_words(b"\x07", b"a control character")))),
+    ("a C1 control in UTF-8", (), b"\xc2\x9b2J474\n", b"", 3,
+     refused(1, b"<C2><9B>2J474", NOT_A_NUMBER, in_words(b"\xc2\x9b", b"a control character"))),
     ("256 characters", (), b" " * 253 + b"474\n482,5\n", b"", 3, refused(1, b" " * 60 + b"...", TOO_LONG)),
     ("an endless line, cut", (), b"4" * 5000 + b"\n", b"", 3, refused(1, SHOWN_LONG, TOO_LONG)),
     ("0", (), b"474\n0\n", b"", 4, refused(2, b"0", ZERO)),
@@ -200,8 +298,8 @@ CASES = [
     ("a blank line between two", (), b"474\n \t\n490\n", b"", 5, gap(2, 3, b" <09>")),
     ("an empty line with CR LF between two", (), b"474\r\n\r\n482\r\n", b"", 5, gap(2, 3)),
     ("an empty first line", (), b"\n474\n", b"", 5, gap(1, 2)),
-    ("an empty line, then a refused line, then a frequency", (), b"474\n\nBand III\n482\n", b"", 3,
-     refused(3, b"Band III", SEVERAL_FIELDS) + gap(2, 4)),
+    ("an empty line, then a heading, then a frequency", (), b"474\n\nBand III\n482\n", b"", 3,
+     refused(3, b"Band III", HEADING) + gap(2, 4)),
     ("500 frequencies", (), PLAN_499 + b"1000\n", b"", 6, refused(500, b"1000", FIVE_HUNDREDTH)),
     ("520 frequencies", (), "".join(m + "\n" for m in PLAN).encode(), b"", 6,
      refused(500, PLAN[499].encode(), FIVE_HUNDREDTH)),
@@ -215,53 +313,177 @@ CASES = [
     ("UTF-16 without its mark", (), "474\r\n482\r\n".encode("utf-16-le"), b"", 8,
      refused(1, b"4<00>7<00>4<00><0D><00>", NUL)),
     ("a NUL byte", (), b"474\n48\x002\n", b"", 8, refused(2, b"48<00>2", NUL)),
+    # A Ctrl-Z, which Windows' programs read as the end of a file, with more of the plan after it.
+    ("a Ctrl-Z where copy joins two files", (), b"474\r\n482\r\n\x1a490\r\n498\r\n", b"", 3,
+     refused(3, b"<1A>490", CTRL_Z)),
+    ("a Ctrl-Z on a line of its own, then more", (), b"474\r\n\x1a\r\n490\r\n", b"", 3, refused(2, b"<1A>", CTRL_Z)),
+    ("a Ctrl-Z after a frequency, then more", (), b"474\x1a\r\n490\r\n", b"", 3, refused(1, b"474<1A>", CTRL_Z)),
+    # Comments, as scan files and forum posts have them: never a frequency in Hz or kHz.
+    ("a scan file's commented-out line", (), b"#T 538167000 8MHz 2/3 NONE QAM64 8k 1/32 NONE\r\n474\r\n", b"", 3,
+     refused(1, b"#T 538167000 8MHz 2/3 NONE QAM64 8k 1/32 NONE", COMMENT)),
+    ("comments of other kinds", (), b"474\r\n ; 482\r\n// 490 MHz\r\n", b"", 3,
+     refusals((2, b" ; 482", COMMENT), (3, b"// 490 MHz", COMMENT))),
+    # Digit groups, with each kind of blank that typography puts between them, and with marks.
+    ("digit groups with a no-break space", (), b"471\xc2\xa0250 kHz\r\n", b"", 3,
+     refused(1, b"471\xc2\xa0250 kHz", digit_groups(b"471\xc2\xa0250", b" (471\xc2\xa0250 kHz is 471.25 MHz)"))),
+    ("digit groups with a narrow no-break space", (), b"471\xe2\x80\xaf250 kHz\r\n", b"", 3,
+     refused(1, b"471\xe2\x80\xaf250 kHz", digit_groups(b"471\xe2\x80\xaf250", b" (471\xe2\x80\xaf250 kHz is 471.25 MHz)"))),
+    ("digit groups with a thin space", (), b"471\xe2\x80\x89250 kHz\r\n", b"", 3,
+     refused(1, b"471\xe2\x80\x89250 kHz", digit_groups(b"471\xe2\x80\x89250", b" (471\xe2\x80\x89250 kHz is 471.25 MHz)"))),
+    ("digit groups with points", (), b"474.000.000\r\n", b"", 3,
+     refused(1, b"474.000.000", digit_groups(b"474.000.000", b" (474.000.000 Hz is 474 MHz)"))),
+    ("digit groups with commas", (), b"474,000,000\r\n", b"", 3,
+     refused(1, b"474,000,000", digit_groups(b"474,000,000", b" (474,000,000 Hz is 474 MHz)"))),
+    ("digit groups that are no frequency", (), b"1\xc2\xa0234\r\n", b"", 3,
+     refused(1, b"1\xc2\xa0234", digit_groups(b"1\xc2\xa0234"))),
+    # Channel numbers from 40 up, which lie in the band, taken for frequencies.
+    ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, b"", 3,
+     refusals(*[(1 + 4 * n, b"%d" % (40 + n), CHANNEL_NUMBER) for n in range(8)])
+     + counting_up(b"the plan holds channel numbers", (40, 1), (41, 5),
+                   b"This is a table pasted a cell a line, 4 cells a row: copy the frequencies' column alone, or paste "
+                   b"the table a row a line and take its column with /column 2, /column 3 or /column 4.")),
+    ("channel numbers on lines of their own", (), lines(b"40", b"41", b"42"), b"", 3,
+     refusals(*[(n + 1, b"%d" % (40 + n), CHANNEL_NUMBER) for n in range(3)])
+     + counting_up(b"the plan holds channel numbers", (40, 1), (41, 2),
+                   b"Keep only the frequencies: copy the frequencies' column alone.")),
+    ("a table a row a line, with channel numbers from 40 up", (), UK_ROWS, b"", 3,
+     refusals(*[(n + 1, b" ".join(c.encode() for c in (str(row[0]), *row[1:])), several_numbers(columns(2, 3, 4)))
+                for n, row in enumerate(UK)])),
     # Every refused line in one run: the first 20, then how many more; the status of the first.
     ("40 decimal commas", (), COMMAS, b"", 3,
-     refusals(*[(n + 1, b"%d,25" % (474 + 8 * n), COMMA) for n in range(20)])
-     + b"tunelist: 20 more refused lines are not shown" + MESSAGE_END),
+     refusals(*[(n + 1, b"%d,25" % (474 + 8 * n), TWO_WAYS) for n in range(20)]) + not_shown(20)),
     ("21 refused lines", (), b"0\n" * 21, b"", 4,
-     refusals(*[(n + 1, b"0", ZERO) for n in range(20)]) + b"tunelist: 1 more refused line is not shown" + MESSAGE_END),
+     refusals(*[(n + 1, b"0", ZERO) for n in range(20)]) + not_shown(1)),
     ("the status of the first refused line", (), b"0\n471,25\n\n482\n", b"", 4,
-     refusals((1, b"0", ZERO), (2, b"471,25", COMMA)) + gap(3, 4)),
-    # A table by column: split at tabs, or where a line has none, at runs of blanks; MHz kept with its number.
-    ("a table with tabs", ("/column", "2"), b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n",
-     converted("55.25", "62.25"), 0, None),
-    ("its third column", ("/column", "3"), b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n",
-     converted("59.75", "66.75"), 0, None),
-    ("a table with blanks and units", ("/column", "3"), b"E2   48.25 MHz   53.75MHz\nE3 55.25MHz  60.75 mhz\n",
-     converted("53.75", "60.75"), 0, None),
-    ("a table with the web's blanks", ("/column", "2"), b"21\xc2\xa0471.25\xc2\xa0MHz\n22\xe2\x80\xaf479.25\n",
-     converted("471.25", "479.25"), 0, None),
-    ("empty cells between tabs", ("/column", "3"), b"2\t\t55.25\n3\t\t62.25 MHz\n", converted("55.25", "62.25"), 0,
-     None),
-    ("column 1 of a plain plan", ("/column", "1"), b"474\n482 MHz\n", converted("474", "482"), 0, None),
-    ("a header row and a band heading", ("/column", "2"),
-     b"Channel\tVideo Carrier (MHz)\r\nBand I\r\n2\t55.25\r\n3\t62.25\r\nVHF\r\n", b"", 3,
-     refused_in(1, 2, b"Channel<09>Video Carrier (MHz)", NOT_A_NUMBER) + refused_in(2, 2, b"Band I", NOT_A_NUMBER)
-     + refused(5, b"VHF", no_column(2, 1))),
-    ("an empty cell", ("/column", "2"), b"2\t55.25\n3\t\n", b"", 3, refused_in(2, 2, b"3<09>", b"is empty")),
-    ("a channel number in the column", ("/column", "1"), b"2\t55.25\n", b"", 4, refused_in(1, 1, b"2<09>55.25", BELOW)),
-    ("a decimal comma in the column", ("/column", "2"), b"2 55,25\n", b"", 3, refused_in(1, 2, b"2 55,25", COMMA)),
+     refusals((1, b"0", ZERO), (2, b"471,25", TWO_WAYS)) + gap(3, 4)),
 ]
-HELP_STATUSES = [b"  %d  " % n for n in range(10)]
-USAGE = (b"use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt to convert "
-         b"column N of a table, or tunelist /check < list.txt to check; tunelist /? tells more")
+
+TABLES = [
+    # A table by column: split at tabs, bars, semicolons or commas, or where a line has none, at runs of blanks;
+    # MHz kept with its number.
+    ("a table with tabs", 2, b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n", converted("55.25", "62.25"), 0, None),
+    ("its third column", 3, b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n", converted("59.75", "66.75"), 0, None),
+    ("a table with blanks and units", 3, b"E2   48.25 MHz   53.75MHz\nE3 55.25MHz  60.75 mhz\n",
+     converted("53.75", "60.75"), 0, None),
+    ("a table with the web's blanks", 3, b"Ch. 21:\xc2\xa0471.25\xc2\xa0MHz\nCh. 22:\xe2\x80\xaf\xe2\x80\x8f479.25\n",
+     converted("471.25", "479.25"), 0, None),
+    ("empty cells between tabs", 3, b"2\t\t55.25\n3\t\t62.25 MHz\n", converted("55.25", "62.25"), 0, None),
+    ("column 1 of a plain plan", 1, b"474\n482 MHz\n", converted("474", "482"), 0, None),
+    ("a table with bars", 4, b"| 21 | 471.25 | 477.25 | 474 |\r\n| 22 | 479.25 | 485.25 | 482 |\r\n",
+     converted("474", "482"), 0, None),
+    ("a table with bars inside only", 2, b"21 | 471.25\r\n22 | 479.25\r\n", converted("471.25", "479.25"), 0, None),
+    ("a CSV with semicolons and decimal commas", 2, b"2;55,75\r\n3;62,25\r\n4;69.25\r\n",
+     converted("55.75", "62.25", "69.25"), 0, None),
+    ("a CSV with commas and decimal points", 4, b"21,471.25,477.25,474\r\n22,479.25,485.25,482\r\n",
+     converted("474", "482"), 0, None),
+    ("a CSV with commas and whole numbers", 2, b"21,474,x\r\n22,482,y\r\n", converted("474", "482"), 0, None),
+    ("an ambiguous comma", 2, b"21,474\r\n22,482\r\n", b"", 3,
+     refusals((1, b"21,474", TWO_WAYS), (2, b"22,482", TWO_WAYS))),
+    ("a decimal comma between tabs", 2, b"2\t55,25\n", b"", 3, refused_in(1, 2, b"55,25", b"2<09>55,25", COMMA)),
+    ("Hebrew units", 2, lines(*[u(f"{n}\t{474 + 8 * n} {unit}") for n, unit in enumerate(MHZ_HEBREW, 21)]),
+     converted(*[str(474 + 8 * n) for n in range(21, 26)]), 0, None),
+    ("a Russian unit", 2, lines(u("21 474 МГц"), u("22 482мгц")), converted("474", "482"), 0, None),
+    ("letters whose UTF-8 holds the byte A0", 2, lines(*[u(f"{name} {mhz}") for name, mhz in
+                                                         ((NETO, "175.25"), ("Р", "182.25"), ("à", "189.25"), ("†", "196.25"))]),
+     converted("175.25", "182.25", "189.25", "196.25"), 0, None),
+    ("a header row and a band heading", 2,
+     b"Channel\tVideo Carrier (MHz)\r\nBand I\r\n2\t55.25\r\n3\t62.25\r\nVHF\r\n", b"", 3,
+     refusals((1, b"Channel<09>Video Carrier (MHz)", HEADER), (2, b"Band I", HEADER), (5, b"VHF", HEADING))),
+    ("a Hebrew header", 2, lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), b"21\t474"), b"", 3,
+     refused(1, u(f"{HEBREW}<09>{HEBREW_FREQUENCY}"), HEADER)),
+    ("an empty cell", 2, b"2\t55.25\n3\t\n", b"", 3, b'tunelist: line 2, in column 2, is empty: "3<09>"' + MESSAGE_END),
+    ("no such column", 3, b"2\t55.25\t59.75\n3\t62.25\n4\t69.25\t73.75\n", b"", 3, refused(2, b"3<09>62.25", no_column(3, 2))),
+    ("a channel number in the column", 1, b"2\t55.25\n", b"", 4, refused_in(1, 1, b"2", b"2<09>55.25", BELOW)),
+    ("a value in Hz in the column", 2, b"T 538167000 8MHz\n", b"", 4,
+     refused_in(1, 2, b"538167000", b"T 538167000 8MHz", looks_like(b"538167000", b"Hz", b"538.167"))),
+    ("digit groups in a row", 2, b"21 471\xe2\x80\xaf250 kHz\r\n", b"", 3,
+     refused(1, b"21 471\xe2\x80\xaf250 kHz", digit_groups(b"471\xe2\x80\xaf250", b" (471\xe2\x80\xaf250 kHz is 471.25 MHz)"))),
+    # Rows that do not line up: no value is taken from a row whose fields are shifted.
+    ("a cell that spans rows", 4, b"VHF\t2\t55.25\t59.75\t57.75\r\n3\t62.25\t66.75\t64.75\r\n4\t69.25\t73.75\t71.75\r\n",
+     b"", 3, refused(1, b"VHF<09>2<09>55.25<09>59.75<09>57.75", misaligned(5, 4, 4, b"59.75"))),
+    ("a range cell with blanks", 4, lines(b"E2 47 to 54 48.25", b"E3 54-61 55.25", b"E4 61-68 62.25"), b"", 3,
+     refused(1, b"E2 47 to 54 48.25", misaligned(5, 3, 4, b"54")) + refused(2, b"E3 54-61 55.25", no_column(4, 3))
+     + refused(3, b"E4 61-68 62.25", no_column(4, 3))),
+    ("rows of two counts, as many of each", 2, lines(b"21 474 x", b"22 482"), b"", 3,
+     refused(1, b"21 474 x", misaligned(3, 2, 2, b"474", tie=True))
+     + refused(2, b"22 482", misaligned(2, 3, 2, b"482", tie=True))),
+    # Channel numbers from 40 up under /column: the column that holds the frequencies is named.
+    ("channel numbers under /column", 2, lines(*[u(f"{HEBREW} {40 + n} {471.25 + 8 * n}") for n in range(7)]), b"", 3,
+     b"".join(refused_in(n + 1, 2, b"%d" % (40 + n), u(f"{HEBREW} {40 + n} {471.25 + 8 * n}"), CHANNEL_NUMBER)
+              for n in range(7))
+     + counting_up(b"column 2 holds channel numbers", (40, 1), (41, 2), b"Take the frequencies with /column 3 instead.")),
+    ("the whole rows of that table", 0, lines(*[u(f"{HEBREW} {40 + n} {471.25 + 8 * n}") for n in range(2)]), b"", 3,
+     refusals(*[(n + 1, u(f"{HEBREW} {40 + n} {471.25 + 8 * n}"), several_numbers(columns(3))) for n in range(2)])),
+]
+
+# The lines of plans in the user's own letters, in UTF-8 and in the ANSI code page of each Windows.
+LETTERS = [
+    # name, environment, input, expected output, status, expected standard error
+    ("a Hebrew header in UTF-8", WEST, lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), b"474"), b"", 3,
+     refused(1, u(f"{HEBREW}<09>{HEBREW_FREQUENCY}"), HEADER)),
+    ("a Hebrew header in ANSI", HE, lines(f"{HEBREW}\t{HEBREW_FREQUENCY}".encode("cp1255"), b"474"), b"", 3,
+     refused(1, u(f"{HEBREW}<09>{HEBREW_FREQUENCY}"), HEADER)),
+    ("Hebrew units in ANSI", HE, lines(*[f"{474 + 8 * n} {unit}".encode("cp1255") for n, unit in
+                                         enumerate(MHZ_HEBREW[n] for n in (0, 2, 3))]),
+     converted("474", "482", "490"), 0, None),
+    ("Hebrew direction marks in ANSI", HE, lines(b"\xfe474\xfe", b"\xfd482 MHz\xfd"), converted("474", "482"), 0, None),
+    ("Hebrew direction marks in UTF-8", WEST, lines(u("\u200f474\u200f"), u("\u200e482 MHz\u200e")),
+     converted("474", "482"), 0, None),
+    ("a Hebrew word in ANSI after the number", HE, lines(f"474 {HEBREW}".encode("cp1255")), b"", 3,
+     refused(1, u(f"474 {HEBREW}"), a_word(u(HEBREW)))),
+    ("a letter of ANSI with the byte A0 inside its UTF-8", HE, lines(f"{NETO} 175.25".encode("cp1255")), b"", 3,
+     refused(1, u(f"{NETO} 175.25"), several_fields(columns(2)))),
+    ("no-break spaces in ANSI", HE, lines(b"\xa0474\xa0MHz"), converted("474"), 0, None),
+    ("a French header in UTF-8", WEST, lines(u(FRENCH), b"474"), b"", 3, refused(1, u(FRENCH), HEADER)),
+    ("a French header in ANSI", WEST, lines(FRENCH.encode("cp1252"), b"474"), b"", 3, refused(1, u(FRENCH), HEADER)),
+    ("a Russian header in UTF-8", WEST, lines(u(f"{RUSSIAN}\tМГц"), b"474"), b"", 3, refused(1, u(f"{RUSSIAN}<09>МГц"), HEADER)),
+    ("a Russian header in ANSI", RU, lines(f"{RUSSIAN}\tМГц".encode("cp1251"), b"474"), b"", 3,
+     refused(1, u(f"{RUSSIAN}<09>МГц"), HEADER)),
+    ("a Russian unit in ANSI", RU, lines("474 МГц".encode("cp1251"), "482мгц".encode("cp1251")), converted("474", "482"), 0,
+     None),
+    ("a byte that is no character of the code page", HE, lines(b"474\xd9"), b"", 3,
+     refused(1, b"474<D9>", NOT_A_NUMBER, in_words(b"\xd9", b"a byte that is no character of Windows' ANSI code page"))),
+    ("an ANSI character of the West", WEST, lines(b"474\xb5"), b"", 3,
+     refused(1, u("474µ"), NOT_A_NUMBER, in_words(b"\xb5", b"a character that is not plain ASCII"))),
+]
+HELP_STATUSES = [b"  %d  " % n for n in range(10)] + [b"  10 "]
+USAGE = (b"use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt to convert column N "
+         b"of a table, tunelist /show < list.txt to show a list, tunelist /check < list.txt to check; tunelist /? "
+         b"tells more")
 
 
-class Cases(unittest.TestCase):
-    """Channel plans to lists, or to refusals: the bytes on each stream and the status."""
+class Running(unittest.TestCase):
+    """What the tests of plans share: a run compared with what it should write, saying where it differs."""
+
+    maxDiff = None
 
     def assertConverted(self, data, result, expected):
         if result.stdout != expected:
-            self.fail(differences(data, expected, result.stdout) + f"; standard error: {result.stderr[:300]!r}")
+            self.fail(differences(data, expected, result.stdout) + f"; standard error: {result.stderr[:600]!r}")
+
+    def assertRun(self, data, args, expected, status, err, env=None):
+        result = run(data, *args, env=env)
+        self.assertConverted(data, result, expected)
+        said, wanted = result.stderr.decode("utf-8", "replace"), (err or b"").decode()
+        if (result.returncode, said) != (status, wanted):
+            first = next((n for n, (a, b) in enumerate(zip(said, wanted)) if a != b), min(len(said), len(wanted)))
+            self.fail(f"status {result.returncode} where {status} was expected; standard error differs from "
+                      f"character {first} on: {said[max(0, first - 40):first + 160]!r} where "
+                      f"{wanted[max(0, first - 40):first + 160]!r} was expected")
+
+
+class Cases(Running):
+    """Channel plans to lists, or to refusals: the bytes on each stream and the status."""
 
     def test_cases(self):
         for name, args, data, expected, status, err in CASES:
             with self.subTest(name):
-                result = run(data, *args)
-                self.assertConverted(data, result, expected)
-                self.assertEqual((result.returncode, result.stderr.decode("latin-1")),
-                                 (status, (err or b"").decode("latin-1")))
+                self.assertRun(data, args, expected, status, err)
+
+    def test_tables(self):
+        for name, column, data, expected, status, err in TABLES:
+            with self.subTest(name):
+                self.assertRun(data, ("/column", str(column)) if column else (), expected, status, err)
 
     def test_exact_in_decimal(self):
         # Every fraction of a MHz, to the hertz, that a binary fraction cannot hold exactly, across the band.
@@ -292,7 +514,9 @@ class Cases(unittest.TestCase):
         said = result.stdout
         self.assertTrue(said.startswith(b"tunelist turns a channel plan into the list that tunereg reads"), said)
         for text in (b"tunelist < mhz.txt > list.txt", b"tunelist /column N < table.txt > list.txt",
-                     b"tunelist /check < list.txt", b"from 40 to 1002 MHz", *HELP_STATUSES):
+                     b"tunelist /show < list.txt", b"tunelist /check < list.txt", b"tunelist /export > mhz.txt",
+                     b"tunelist /copy < previous-64.reg", b"from 40 to 1002 MHz", *HELP_STATUSES,
+                     u("МГц"), *[u(MHZ_HEBREW[n]) for n in (0, 2, 3)], b"count up by one", b"semicolons", b"bars"):
             self.assertIn(text, said)
         self.assertEqual(said.count(b"\r\n"), said.count(b"\n"))  # the text mode's line ends, as on Windows
 
@@ -302,16 +526,23 @@ class Cases(unittest.TestCase):
             with self.subTest(option):
                 result = run(table, option, "2")
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (0, converted("55.25", "62.25"), b""))
+        for option in ("/show", "/SHOW", "/Show"):
+            with self.subTest(option):
+                result = run(b"1C40AA80\n", option)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertTrue(result.stdout.startswith(b"1 channel, in MHz:"), result.stdout)
         if not WINDOWS:
-            for option in ("/check", "/CHECK", "/Check"):
+            for option in ("/check", "/CHECK", "/Check", "/export", "/EXPORT"):
                 with self.subTest(option):
                     result = run(b"1C40AA80\n", option)
                     self.assertEqual((result.stdout, result.returncode), (b"", 2))
-                    self.assertEqual(result.stderr, b"tunelist: there is no Windows registry here to check\n")
+                    what = b"check" if option.lower() == "/check" else b"export"
+                    self.assertEqual(result.stderr, b"tunelist: there is no Windows registry here to %s\n" % what)
 
     def test_command_line(self):
         # Each command line that tunelist does not understand, and the argument that it names.
         cases = [(["/x"], b"/x"), (["--help"], b"--help"), (["-?"], b"-?"), (["/check", "list.txt"], b"list.txt"),
+                 (["/show", "x"], b"x"), (["/copy", "previous-64.reg"], b"previous-64.reg"),
                  (["mhz.txt"], b"mhz.txt"), (["/column"], b"/column"), (["/column", "0"], b"0"),
                  (["/column", "100"], b"100"), (["/column", "x"], b"x"), (["/column", "2", "x"], b"x"),
                  (["/?", "x"], b"/?"), (["/\x1b[2J"], b"/<1B>[2J")]
@@ -323,29 +554,199 @@ class Cases(unittest.TestCase):
                                  (9, b'tunelist: "%s" is not understood: %s' % (named, USAGE) + MESSAGE_END))
 
 
+def locale_available(env):
+    """Whether Wine can take the ANSI code page from this locale: it needs the locale installed."""
+    if not RUNNER or RUNNER[0] != "wine" or env is WEST:
+        return True
+    name = env["LANG"].replace("UTF-8", "utf8")
+    return name in subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+
+
+class Letters(Running):
+    """Lines in the user's own letters: Hebrew, French and Russian in UTF-8 and in ANSI, on a file, a pipe and a
+    terminal, where no byte of the plan acts on the screen."""
+
+    def test_cases(self):
+        for name, env, data, expected, status, err in LETTERS:
+            with self.subTest(name):
+                if not locale_available(env):
+                    text = f"Wine takes the ANSI code page from the locale {env['LANG']}, which is not installed"
+                    if os.environ.get("TUNEREG_REQUIRE_ALL") == "1":
+                        self.fail(text + ": apt-get install -y locales, then add it to /etc/locale.gen and run locale-gen")
+                    self.skipTest(text)
+                self.assertRun(data, (), expected, status, err, env=env)
+
+    def test_at_a_terminal(self):
+        """Standard error a terminal: a Windows console under Wine, whose own code page is not UTF-8, so that only
+        its wide characters bring the letters; the letters reach the screen, and an escape sequence of the plan
+        does not."""
+        plan = lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), u(FRENCH), b"\x1b[2J474", b"482")
+        master, slave = pty.openpty()
+        proc = subprocess.Popen(tunelist(), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=slave,
+                                env=dict(os.environ, LANG="C.UTF-8"))
+        os.close(slave)
+        self.addCleanup(os.close, master)
+        out, _ = proc.communicate(plan, timeout=TIMEOUT)
+        screen = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            screen += chunk
+        self.assertEqual((proc.returncode, out), (3, b""))
+        shown = common.wine_screen(screen) if WINDOWS else screen
+        for text in (u(f"{HEBREW}<09>{HEBREW_FREQUENCY}"), u(FRENCH), b"<1B>[2J474"):
+            self.assertIn(text, shown, f"the screen does not show {text.decode()!r}: {screen[:400]!r}")
+        self.assertNotIn(b"\x1b[2J", screen, "the plan's escape sequence reached the screen")
+
+
+def listed(*mhz):
+    return b"".join(b"%08X\r\n" % hertz(m) for m in mhz)
+
+
+class Lists(unittest.TestCase):
+    """tunelist /show: the channels of a list as a user knows them, several a row, and their count."""
+
+    maxDiff = None
+
+    def show(self, data):
+        return run(data, "/show")
+
+    def test_the_example(self):
+        result = self.show(listed(*example_mhz()))
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout.decode(), (
+            "12 channels, in MHz:\r\n"
+            "   1: 474      2: 482      3: 490      4: 498      5: 506      6: 514\r\n"
+            "   7: 522      8: 530      9: 538     10: 546     11: 554     12: 562\r\n"))
+
+    def test_the_most_channels(self):
+        # 499 fractions of a MHz: every channel is there, in order, with its frequency, and no row is too wide.
+        result = self.show(listed(*PLAN[:499]))
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        rows = result.stdout.decode().split("\r\n")
+        self.assertEqual((rows[0], rows[-1]), ("499 channels, in MHz:", ""))
+        cells = " ".join(rows[1:]).split()
+        self.assertEqual(cells[0::2], [f"{n}:" for n in range(1, 500)])
+        self.assertEqual([decimal.Decimal(c) for c in cells[1::2]], [decimal.Decimal(m) for m in PLAN[:499]])
+        self.assertLessEqual(max(map(len, rows)), 78, "a row is wider than a console of 80 columns")
+
+    def test_lists_of_ones_own(self):
+        cases = [  # the list, the status, what it shows
+            (b"1C40AA80\r\n", 0, "1 channel, in MHz:\r\n   1: 474\r\n"),
+            (b"1C40AA8\r\n1CBABC80\r\n", 1, 'The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be '
+             'checked: "1C40AA8"\r\n2 channels, in MHz:\r\n   1: ?        2: 482\r\n'),
+            (b"1C40AA80\r\n\r\n1CBABC80\r\n", 1, "The list: line 2 has no text, so tunereg ends the list there, and "
+             "line 3 and every later line set no channel.\r\n1 channel, in MHz:\r\n   1: 474\r\n"),
+            (b"1C40AA80\r\n\x1a1CBABC80\r\n", 0, "1 channel, in MHz:\r\n   1: 474\r\n"),
+            (b"", 1, "The list sets no channel.\r\n"),
+        ]
+        for data, status, shown in cases:
+            with self.subTest(data[:20]):
+                result = self.show(data)
+                self.assertEqual((result.returncode, result.stdout.decode(), result.stderr), (status, shown, b""))
+
+
+# A copy of the key as reg export writes it: UTF-16 with its mark, the head, each key's values and an empty line.
+KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
+COPY_LINES = ["Windows Registry Editor Version 5.00", "", f"[{KEY}]", '@="default"', '"1"=dword:1c40aa80',
+              '"2"=dword:1cbabc80',
+              '"AutoTune"=hex:01,00,00,00,fe,ff,10,27,00,00,c0,01,01,00,00,00,fe,ff,10,27,00,\\',
+              "  00,c0,01,01,00,00,00,fe,ff,10,27,00,00,c0,01", '"note"="a \\"quoted\\" \\\\ text"', '"empty"=hex(0):',
+              '"big"=hex(b):80,16,1d,1f,00,00,00,00', "", f"[{KEY}\\sub]", '"x"=dword:00000001', "", ""]
+
+
+def copy(lines_of_copy):
+    return "\r\n".join(lines_of_copy).encode("utf-16-le").join([b"\xff\xfe", b""])
+
+
+WHOLE_COPY = copy(COPY_LINES)
+
+
+def not_whole(why, line=None):
+    return (b"tunelist: the copy is not whole: " + why + (b" (line %d)" % line if line else b"")) + MESSAGE_END
+
+
+CUT_IN_A_LINE = b"it ends in the middle of a line, as a full disk or a copy that was stopped leaves a file"
+CUT_AT_A_LINE_END = (b"it ends before the empty line with which reg export ends a copy, as a full disk or a copy that "
+                     b"was stopped leaves a file")
+NOT_A_COPY = (b'it does not start as a file that reg export writes, in UTF-16 with the head "Windows Registry Editor '
+              b'Version 5.00" and an empty line')
+
+
+def another_key(key, line, first=False):
+    return (b'tunelist: the copy is not a copy of the TV tuner\'s key alone: it holds the key "%s" (line %d), where it '
+            b"should hold only %s%s" % (key.encode(), line, KEY.encode(), b", first" if first else b" and the keys below it")
+            + MESSAGE_END)
+
+
+class Copies(unittest.TestCase):
+    """tunelist /copy: a copy that reg export wrote is whole, or is said not to be, with what is wrong."""
+
+    def test_copies(self):
+        cases = [  # name, the copy, its status, what tunelist says
+            ("a whole copy", WHOLE_COPY, 0, b""),
+            ("an empty key", copy(COPY_LINES[:3] + ["", ""]), 0, b""),
+            ("cut in the middle of a line", WHOLE_COPY[:WHOLE_COPY.index("1cbabc".encode("utf-16-le"))], 1,
+             not_whole(CUT_IN_A_LINE, 6)),
+            ("cut in the middle of a wrapped value", WHOLE_COPY[:WHOLE_COPY.index("  00,c0".encode("utf-16-le")) + 6],
+             1, not_whole(CUT_IN_A_LINE, 8)),
+            ("cut in the middle of a character", WHOLE_COPY[:-1], 1, not_whole(CUT_IN_A_LINE, 15)),
+            ("cut at a line's end", copy(COPY_LINES[:6] + [""]), 1, not_whole(CUT_AT_A_LINE_END, 6)),
+            ("cut after the first key", copy(COPY_LINES[:5] + [""]), 1, not_whole(CUT_AT_A_LINE_END, 5)),
+            ("a second key", copy(COPY_LINES[:12] + [r"[HKEY_LOCAL_MACHINE\SOFTWARE\Other]", '"x"=dword:00000001', "", ""]),
+             1, another_key(r"HKEY_LOCAL_MACHINE\SOFTWARE\Other", 13)),
+            ("another key", copy(COPY_LINES[:2] + [f"[{KEY[:-7]}TS1-0]"] + COPY_LINES[3:]), 1,
+             another_key(KEY[:-7] + "TS1-0", 3, first=True)),
+            ("a key below it first", copy(COPY_LINES[:2] + [f"[{KEY}\\sub]"] + COPY_LINES[3:]), 1,
+             another_key(KEY + "\\sub", 3, first=True)),
+            ("a key that removes the key", copy(COPY_LINES[:2] + [f"[-{KEY}]", "", ""]), 1,
+             another_key("-" + KEY, 3, first=True)),
+            ("a value that removes one", copy(COPY_LINES[:5] + ['"2"=-', "", ""]), 1,
+             not_whole(b"a line is not a value as reg export writes it", 6)),
+            ("a dword of seven digits", copy(COPY_LINES[:4] + ['"1"=dword:1c40aa8', "", ""]), 1,
+             not_whole(b"a line is not a value as reg export writes it", 5)),
+            ("no key", copy(COPY_LINES[:2] + [""]), 1, not_whole(b"it holds no key", 3)),
+            ("saved as UTF-8", "\r\n".join(COPY_LINES).encode(), 1, not_whole(NOT_A_COPY)),
+            ("an empty file", b"", 1, not_whole(NOT_A_COPY)),
+            ("a text after the end", WHOLE_COPY + "x".encode("utf-16-le"), 1,
+             not_whole(b"a line is not a key's, where reg export writes one", 16)),
+        ]
+        for name, data, status, said in cases:
+            with self.subTest(name):
+                result = run(data, "/copy")
+                self.assertEqual((result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")),
+                                 (status, b"", said.decode()))
+
+
 class Faults(unittest.TestCase):
     """A read or write that fails ends the run with status 2 and says what failed."""
 
     def test_output_to_a_full_disk(self):
-        with open("/dev/full", "wb") as full:
-            result = subprocess.run(tunelist(), input=b"474\n482\n", stdout=full, stderr=subprocess.PIPE,
-                                    timeout=TIMEOUT)
-        self.assertEqual((result.returncode, result.stderr),
-                         (2, b"tunelist: cannot write the output: No space left on device" + MESSAGE_END))
+        for args, data in (((), b"474\n482\n"), (("/show",), b"1C40AA80\n")):
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                result = subprocess.run(tunelist(*args), input=data, stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (2, b"tunelist: cannot write the output: No space left on device" + MESSAGE_END))
 
     def test_a_refusal_writes_nothing_even_to_a_full_disk(self):
         with open("/dev/full", "wb") as full:
             result = subprocess.run(tunelist(), input=b"471,25\n", stdout=full, stderr=subprocess.PIPE,
                                     timeout=TIMEOUT)
-        self.assertEqual((result.returncode, result.stderr), (3, refused(1, b"471,25", COMMA)))
+        self.assertEqual((result.returncode, result.stderr), (3, refused(1, b"471,25", TWO_WAYS)))
 
     def test_input_a_directory(self):
-        fd = os.open(".", os.O_RDONLY)
-        result = subprocess.run(tunelist(), stdin=fd, capture_output=True, timeout=TIMEOUT)
-        os.close(fd)
         reason = b"Invalid argument" if WINDOWS else b"Is a directory"
-        self.assertEqual((result.stdout, result.returncode), (b"", 2))
-        self.assertEqual(result.stderr, b"tunelist: cannot read the input: " + reason + MESSAGE_END)
+        for args, what in (((), b"input"), (("/show",), b"list"), (("/copy",), b"copy")):
+            with self.subTest(args=args):
+                fd = os.open(".", os.O_RDONLY)
+                result = subprocess.run(tunelist(*args), stdin=fd, capture_output=True, timeout=TIMEOUT)
+                os.close(fd)
+                self.assertEqual((result.stdout, result.returncode), (b"", 2))
+                self.assertEqual(result.stderr, b"tunelist: cannot read the " + what + b": " + reason + MESSAGE_END)
 
     def test_output_closed(self):
         result = subprocess.run(tunelist(), input=b"474\n", stderr=subprocess.PIPE, timeout=TIMEOUT,
@@ -355,16 +756,23 @@ class Faults(unittest.TestCase):
 
 
 class Endless(unittest.TestCase):
-    """Endless input ends the run promptly, at the 500th frequency or the line too long, with nothing written."""
+    """Endless input ends the run promptly, at the 500th frequency, the line too long or the 500th refused line,
+    with nothing written."""
 
-    def feed_forever(self, chunk):
-        return common.feed_forever(self, tunelist(), chunk)
+    def feed_forever(self, chunk, *args):
+        return common.feed_forever(self, tunelist(*args), chunk)
 
     def test_endless_frequencies(self):
         self.assertEqual(self.feed_forever(b"474.25\r\n" * 1000), (b"", 6, refused(500, b"474.25", FIVE_HUNDREDTH)))
 
     def test_endless_line(self):
         self.assertEqual(self.feed_forever(b"4" * 4096), (b"", 3, refused(1, SHOWN_LONG, TOO_LONG)))
+
+    def test_endless_refused_lines(self):
+        said = refusals(*[(n + 1, b"x", HEADER) for n in range(20)]) + not_shown(480, 500)
+        self.assertEqual(self.feed_forever(b"x\r\n" * 1000), (b"", 3, said))
+        said = refusals(*[(n + 1, b"2", no_column(2, 1)) for n in range(20)]) + not_shown(480, 500)
+        self.assertEqual(self.feed_forever(b"2\r\n" * 1000, "/column", "2"), (b"", 3, said))
 
 
 if __name__ == "__main__":
