@@ -38,6 +38,13 @@ TARGET_RATIO_TO_CAT = 1.1
 PAGE_KIB = 4  # a list shorter than the 8 KiB input buffer leaves some of its pages untouched
 
 
+def mhz(i):
+    """Channel i + 1 of 499 across the band, 1.9 MHz apart from 40 MHz, as a plan in MHz has it: 40.0, 41.9, 43.8
+    ... (whole MHz one apart would be channel numbers, which tunelist refuses)."""
+    hz = 40000000 + 1900000 * i
+    return "%d.%d\n" % (hz // 1000000, hz % 1000000 // 100000)
+
+
 def sh(*args, **kwargs):
     return subprocess.run(args, check=True, **kwargs)
 
@@ -103,7 +110,7 @@ def main():
     one_file = os.path.join(folder, "one.txt")
     awk_file = os.path.join(folder, "tunereg.awk")
     with open(list_file, "w") as f:
-        f.writelines("%08X\n" % (474000000 + 1000000 * i) for i in range(499))
+        f.writelines("%08X\n" % (40000000 + 1900000 * i) for i in range(499))
     with open(one_file, "w") as f:
         f.write("1C40AA80\n")
     with open(awk_file, "w") as f:
@@ -114,9 +121,9 @@ def main():
     one_plan = os.path.join(folder, "one-mhz.txt")
     long_plan = os.path.join(folder, "500-mhz.txt")  # one frequency too many: refused
     with open(plan_file, "w") as f:
-        f.writelines("%d\n" % (474 + i) for i in range(499))
+        f.writelines(mhz(i) for i in range(499))
     with open(long_plan, "w") as f:
-        f.writelines("%d\n" % (474 + i) for i in range(500))
+        f.writelines(mhz(i) for i in range(500))
     with open(one_plan, "w") as f:
         f.write("474\n")
     with open(plan_file) as f:

@@ -247,19 +247,23 @@ Reading kind_of_line(int number, const Line &line, Text &text)
     return empty(trim(text, line.utf8)) ? Reading::empty : Reading::frequency;
 }
 
-// Reads a whole line as one frequency; where it is none, its row's fields say whether it is a table's row.
-void read_whole_line(Text text, const Fields &fields, bool utf8, Row &row, Found &found)
+// A whole line that is one frequency, as most lines of a plan are: a row of one field that holds it.
+void one_frequency(const Field &field, Row &row, Found &found)
 {
-    found.field = read_field(text, utf8, false);
+    found.field = field;
+    found.reading = Reading::frequency;
+    found.hz = field.hz;
+    row.fields = 1;
+    row.numbers = 1;
+    row.in_band[0] = true;
+    row.whole[0] = field.hz % hz_per_mhz == 0 ? field.hz : 0;
+    row.any = true;
+}
+
+// Reads a whole line that is no frequency: its row's fields say whether it is a table's row.
+void read_whole_line(const Fields &fields, Found &found, Row &row)
+{
     found.reading = reading_of(found.field.value);
-    if (found.reading == Reading::frequency) {
-        row.fields = 1;
-        row.numbers = 1;
-        row.in_band[0] = true;
-        row.whole[0] = found.field.hz % hz_per_mhz == 0 ? found.field.hz : 0;
-        row.any = true;
-        return;
-    }
     Text wanted{};
     read_row(fields, 0, row, wanted);
     found.fields = row.fields;
@@ -288,6 +292,14 @@ Found read_plan_line(int number, const Line &line, int column, bool after_freque
     if (found.reading != Reading::frequency)
         return found;
     found.field.text = text;
+    Field whole{};
+    if (column == 0) {  // a line that is a frequency, as most are, is neither a table's row nor a comment
+        whole = read_field(text, line.utf8, false);
+        if (whole.value == Value::frequency) {
+            one_frequency(whole, row, found);
+            return found;
+        }
+    }
     const Fields fields = fields_of(text, line.utf8);
     if (is_comment(text, line.utf8)) {
         found.reading = Reading::comment;
@@ -297,8 +309,9 @@ Found read_plan_line(int number, const Line &line, int column, bool after_freque
     } else if (fields.split == Split::two_ways) {
         found.reading = Reading::two_ways;
     } else {
+        found.field = whole;
         if (column == 0)
-            read_whole_line(text, fields, line.utf8, row, found);
+            read_whole_line(fields, found, row);
         else
             read_column(fields, column, line.utf8, row, found);
         found.hz = found.field.hz;
@@ -648,8 +661,7 @@ void refuse(Run &run, int number, const Line &line, const Found &found)
 // it did not end the plan, and is refused. Reads what the line holds before the Ctrl-Z, if any.
 Found read_to_ctrl_z(Run &run, Line &line)
 {
-    const bool text = !empty(trim({line.text, line.text + line.size}, line.utf8));
-    if (run.z_number != 0 && text) {
+    if (run.z_number != 0 && !empty(trim({line.text, line.text + line.size}, line.utf8))) {
         refuse(run, run.z_number, run.z_line, Found{Reading::ctrl_z, 0, 0, {}, 1, 0, false});
         run.blank_line = run.blank_line == run.z_number ? 0 : run.blank_line;  // refused, it is no empty line too
         run.z_number = 0;

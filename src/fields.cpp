@@ -341,6 +341,10 @@ const char *skip_blanks(const char *p, const char *end, bool utf8)
 Text trim(Text t, bool utf8)
 {
     t.begin = skip_blanks(t.begin, t.end, utf8);
+    while (t.end > t.begin && (t.end[-1] == ' ' || t.end[-1] == '\t' || t.end[-1] == '\r'))
+        --t.end;
+    if (t.end == t.begin || static_cast<unsigned char>(t.end[-1]) < ascii_end)
+        return t;                // ends in plain ASCII that is no blank
     const char *last = t.begin;  // the end of the last character that is not blank
     for (const char *p = t.begin; p < t.end;) {
         if (const int n = blank_at(p, t.end, utf8)) {

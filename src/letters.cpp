@@ -272,7 +272,9 @@ void read_bytes()
 
 bool is_utf8(const char *text, int size)
 {
-    for (const char *p = text, *end = text + size; p < end;) {
+    const char *const end = text + size;
+    const char *p = std::find_if(text, end, [](char c) { return static_cast<unsigned char>(c) >= ascii_end; });
+    while (p < end) {
         const Char c = utf8_char(p, end);
         if (c.size == 0)
             return false;
@@ -281,7 +283,7 @@ bool is_utf8(const char *text, int size)
     return true;
 }
 
-Char char_at(const char *p, const char *end, bool utf8)
+Char char_beyond_ascii(const char *p, const char *end, bool utf8)
 {
     if (!utf8)
         return ansi_char(p, end);

@@ -53,8 +53,15 @@ struct Char {
 constexpr unsigned long no_character = 0xFFFFFFFF;
 
 bool is_utf8(const char *text, int size);
-// The character at p, in UTF-8 or in Windows' ANSI code page; p < end.
-Char char_at(const char *p, const char *end, bool utf8);
+// The character at p, in UTF-8 or in Windows' ANSI code page; p < end. Plain ASCII, the most of every plan, is
+// its own code in either.
+Char char_beyond_ascii(const char *p, const char *end, bool utf8);
+inline Char char_at(const char *p, const char *end, bool utf8)
+{
+    constexpr unsigned char ascii_end = 0x80;
+    const auto c = static_cast<unsigned char>(*p);
+    return c < ascii_end ? Char{c, 1} : char_beyond_ascii(p, end, utf8);
+}
 
 // Writes UTF-8 text: to a Windows console as its characters, elsewhere as it is.
 void put(std::FILE *to, const char *text, std::size_t size);

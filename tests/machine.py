@@ -89,7 +89,9 @@ class Windows:
     def __init__(self, test, bits, unprivileged=False):
         self.test = test
         self.bits = bits
-        self.root = test.enterContext(tempfile.TemporaryDirectory())
+        # Wine as an account without rights needs to reach its prefix, wherever TMPDIR is: it lives in /tmp,
+        # which every account may use.
+        self.root = test.enterContext(tempfile.TemporaryDirectory(dir="/tmp" if unprivileged else None))
         self.env = support.wine_environment(os.path.join(self.root, "prefix"))
         if bits == 32:
             self.env["WINEARCH"] = "win32"
@@ -102,10 +104,13 @@ class Windows:
         self.env["HOME"] = home
         self.as_user = None
         if unprivileged:
+            # Wine's server makes its folder in TMPDIR: that account gets one of its own.
+            temporary = os.path.join(self.root, "tmp")
+            os.makedirs(temporary)
             os.chmod(self.root, 0o755)
-            for folder in (self.env["WINEPREFIX"], home):
+            for folder in (self.env["WINEPREFIX"], home, temporary):
                 os.chown(folder, NOBODY, NOBODY)
-            self.env.update(USER="nobody", LOGNAME="nobody")
+            self.env.update(USER="nobody", LOGNAME="nobody", TMPDIR=temporary)
             self.as_user = become_nobody
         # The registry views as reg names them: two on 64-bit Windows, one on 32-bit Windows; and as
         # tunelist's check names them.
@@ -171,12 +176,13 @@ class Windows:
             elif not os.path.isfile(self.path(name)) or self.read(name) != data:
                 self.write(name, data)
 
-    def cmd(self, lines, loader=None, file_size=None, cwd=None):
+    def cmd(self, lines, loader=None, file_size=None, cwd=None, answers=()):
         """Types the lines into a new cmd.exe window, which opens in C:\\Windows\\System32, one at a time as a
         user does, each once the prompt is back, and gives each line with what it showed and its status.
 
-        Each line is followed by one that shows the status. A line that asks a question, or that runs for
-        minutes, fails at once with what it shows. Under load Wine now and then fails to start a program at
+        Each line is followed by one that shows the status. Where a line asks a question (Y/N), the next of the
+        answers is typed; a line that asks one more question than there are answers, that waits for a key, or
+        that runs for minutes, fails at once with what it shows. Under load Wine now and then fails to start a program at
         all, and cmd.exe then says that it does not know the command, and runs what follows || in the line:
         the folder is then put back as it was before the line, and the line typed again, as a user would; a
         command that really is unknown fails each time. file_size, where given, is the most that any program of
@@ -212,28 +218,38 @@ class Windows:
             proc.stdin.close()
             proc.stdout.close()
 
-        def typed(line):
+        def typed(line, answers=()):
             """What the line shows once the prompt is back."""
             start = len(b"".join(chunks))
             proc.stdin.write(line.encode("ascii") + b"\r\n")
             proc.stdin.flush()
             since = time.monotonic()
+            pending = list(answers)
             while True:
                 shown = b"".join(chunks)[start:].decode("latin-1")
                 if PROMPT_AT_END.search(shown):
+                    if pending:
+                        self.test.fail(f"{line!r} did not ask for the answers {pending}: {shown[-600:]!r}")
                     return PROMPT_AT_END.sub("", shown).strip("\r\n")
-                if ANSWER.search(shown):
-                    self.test.fail(f"{line!r} waits for an answer: {shown[:300]!r}")
+                if len(ANSWER.findall(shown)) > len(answers) - len(pending):
+                    if not pending:
+                        self.test.fail(f"{line!r} waits for an answer that no user was to be asked for: "
+                                       f"{shown[-600:]!r}")
+                    proc.stdin.write(pending.pop(0).encode("ascii") + b"\r\n")
+                    proc.stdin.flush()
+                if PRESS_A_KEY in shown:
+                    self.test.fail(f"{line!r} waits for a key, typed in a window, where it should return to the "
+                                   f"prompt: {shown[-600:]!r}")
                 if time.monotonic() - since > LINE_TIME or proc.poll() is not None:
-                    self.test.fail(f"{line!r} has not ended in {LINE_TIME} s; it shows {shown[-300:]!r}")
+                    self.test.fail(f"{line!r} has not ended in {LINE_TIME} s; it shows {shown[-600:]!r}")
                 time.sleep(0.02)
 
         said = []
         try:
-            for line in lines:
+            for n, line in enumerate(lines):
                 for attempt in range(3):
                     before = self.folder_state()
-                    text = typed(line)
+                    text = typed(line, answers if n == 0 else ())
                     status = int(STATUS.fullmatch(typed(PROBE))[1])
                     if status == 9009 and text.startswith("Can't recognize") and attempt < 2:
                         print(f"Wine did not start {line!r}: {text}; typing it again", flush=True)
@@ -316,6 +332,30 @@ class Windows:
             os.remove(path)
         return self.views()
 
+    def import_data(self, data, flags):
+        """Imports a registry file's text into a view, as reg import does."""
+        path = os.path.join(self.drive, "state.reg")
+        with open(path, "wb") as f:
+            f.write(data)
+        result = self.reg("import", "C:\\state.reg", *flags)
+        os.remove(path)
+        self.test.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def set_space(self, view, name, values):
+        """Makes a tuning space of a TV program's under TVAutoTune in a view, with these value lines, or removes
+        it for None."""
+        key = GUIDE_KEY.rsplit("\\", 1)[0].replace("HKLM", "HKEY_LOCAL_MACHINE") + "\\" + name
+        data = HEAD.split(b"[")[0] + b"[-%s]\r\n" % key.encode()
+        if values is not None:
+            data += b"[%s]\r\n" % key.encode() + b"".join(v + b"\r\n" for v in values)
+        self.import_data(data, self.flags[view])
+
+    def unpack(self, folder):
+        """The ZIP unpacked into another folder, as Extract All would; where it is, on drive C:."""
+        with zipfile.ZipFile(PACKAGE) as archive:
+            archive.extractall(self.unix(folder))
+        return self.unix(folder)
+
     def snapshot(self):
         """Each view's key as reg export writes it, to put back later; None where there is no key."""
         kept = {}
@@ -331,12 +371,13 @@ class Windows:
         """The same values in every view, as views() names them."""
         return {view: values for view in self.views()}
 
-    def script(self, name, *args, **kwargs):
-        """Types a script of the folder by its full path, with these arguments, into a new window: what it showed,
-        and its exit status. Under load Wine now and then fails to start a program that the script runs, which
-        the script then reports as a failure: the folder and the views are put back as they were, and the
-        script typed again, up to three times."""
-        line = " ".join([f'"{FOLDER}\\{name}"', *args])
+    def script(self, name, *args, folder=FOLDER, **kwargs):
+        """Types a script of a folder, the tunereg folder where none is given, by its full path, with these
+        arguments, into a new window: what it showed, and its exit status; answers, where given, are typed at its
+        questions. Under load Wine now and then fails to start a program that the script runs, which the script
+        then reports as a failure: the folder and the views are put back as they were, and the script typed
+        again, up to three times."""
+        line = " ".join([f'"{folder}\\{name}"', *args])
         for attempt in range(3):
             folder, views = self.folder_state(), self.snapshot()
             [(_, screen, status)] = self.cmd([line], **kwargs)
@@ -347,25 +388,44 @@ class Windows:
             self.put_folder(folder)
             self.set_views(views)
 
-    def from_explorer(self, name, command_line):
+    def from_explorer(self, name, command_line, answer=None, args=()):
         """Starts a script as Explorer does, in a cmd.exe of its own whose %cmdcmdline% is the command line given
-        (which Wine leaves empty): it must then wait for a key before it ends. What it showed, and its status."""
-        env = dict(self.env, cmdcmdline=command_line)
-        proc = subprocess.Popen([self.loader, "cmd", "/c", f"{FOLDER}\\{name}"], stdin=subprocess.PIPE,
+        (which Wine leaves empty): it must then wait for a key before it ends. answer, where given, is typed at its
+        question; None: standard input ends there, as where no one answers. What it showed, its status, and whether
+        it waited for the key."""
+        env = dict(self.env, cmdcmdline=command_line) if command_line else self.env
+        proc = subprocess.Popen([self.loader, "cmd", "/c", f"{FOLDER}\\{name}", *args], stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, cwd=self.system32,
                                 preexec_fn=self.as_user)
         chunks = []
         reader = threading.Thread(target=lambda: chunks.extend(iter(lambda: proc.stdout.read1(65536), b"")))
         reader.start()
-        since = time.monotonic()
-        while PRESS_A_KEY.encode() not in b"".join(chunks) and proc.poll() is None:
-            if time.monotonic() - since > LINE_TIME:
-                break
-            time.sleep(0.05)
-        time.sleep(1)
-        waited = proc.poll() is None  # still there, waiting for the key
-        proc.stdin.write(b"\r\n")
-        proc.stdin.close()
+
+        def until(text):
+            """Waits until the script shows the text, or ends; whether it is still there."""
+            since = time.monotonic()
+            while text.encode() not in b"".join(chunks) and proc.poll() is None:
+                if time.monotonic() - since > LINE_TIME:
+                    break
+                time.sleep(0.05)
+            time.sleep(0.5)
+            return proc.poll() is None
+
+        def type_in(text):
+            try:
+                proc.stdin.write(text)
+                proc.stdin.flush()
+            except (BrokenPipeError, OSError):  # the script has ended
+                pass
+
+        if answer is not None and until("(Y/N)"):
+            type_in(answer.encode("ascii") + b"\r\n")
+        if answer is None:
+            proc.stdin.close()
+        waited = until(PRESS_A_KEY) and command_line is not None
+        if not proc.stdin.closed:
+            type_in(b"\r\n")
+            proc.stdin.close()
         status = proc.wait(TIMEOUT)
         reader.join(TIMEOUT)
         proc.stdout.close()
@@ -373,22 +433,41 @@ class Windows:
         return b"".join(chunks).decode("latin-1").replace("\r\n", "\n"), status, waited
 
     @contextlib.contextmanager
-    def held(self, name):
-        """A file of the folder held open by another program, which shares it with none, while the block runs."""
+    def held(self, name, until=None):
+        """A file of the folder held open by another program, which shares it with none, while the block runs; where
+        until is given, (view, channel, data) or (view, None, "none"), only from when the key in that view holds
+        that channel with that data, or there is no key. The block's end checks that the file was held."""
         holder = os.path.join(self.root, "hold_file.exe")
         if not os.path.exists(holder):
             compiler = ("x86_64" if self.bits == 64 else "i686") + "-w64-mingw32-g++"
             support.need(compiler)
-            subprocess.run([compiler, "-municode", "-static", "-O2", "-o", holder, HOLDER], check=True, timeout=300)
+            subprocess.run([compiler, "-municode", "-static", "-O2", "-o", holder, HOLDER, "-ladvapi32"], check=True,
+                           timeout=300)
             os.chmod(holder, 0o755)
-        proc = subprocess.Popen([self.loader, holder, FOLDER + "\\" + name], stdin=subprocess.PIPE,
+        condition = [until[0][:2], until[1] or "1", until[2]] if until else []
+        proc = subprocess.Popen([self.loader, holder, FOLDER + "\\" + name, *condition], stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, env=self.env, preexec_fn=self.as_user)
+        said = []
+        reader = threading.Thread(target=lambda: said.extend(iter(proc.stdout.readline, b"")))
+        reader.start()
         try:
-            self.test.assertEqual(proc.stdout.readline(), b"holding\r\n")
+            first = b"waiting\r\n" if until else b"holding\r\n"
+            since = time.monotonic()
+            while not said and time.monotonic() - since < TIMEOUT:
+                time.sleep(0.02)
+            self.test.assertEqual(said[:1], [first], f"the program that holds {name} says {said}")
             yield
+            if until:
+                self.test.assertIn(b"holding\r\n", said, f"{name} was never held: the key in the {until[0]} view "
+                                                          f"never held {until[1] or 'no key'} = {until[2]}")
         finally:
             proc.stdin.close()
-            proc.wait(TIMEOUT)
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:  # still waiting for the key
+                proc.kill()
+                proc.wait()
+            reader.join(TIMEOUT)
             proc.stdout.close()
 
 

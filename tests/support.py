@@ -293,7 +293,7 @@ def check_documents(version, release_time):
     for document in DOCUMENTS:
         with open(os.path.join(ROOT, document), encoding="utf-8") as f:
             text = f.read()
-        versions = re.findall(r"(?<![\d.])\d+\.\d+\.\d+(?![\d.])", text)
+        versions = re.findall(r"(?<![\d.])\d{1,2}\.\d{1,2}\.\d+(?![\d.])", text)  # not 474.000.000, a number
         zips = re.findall(r"tunereg-([^\s`]*?)-windows-x(?:64|86)\.zip", text)
         dates = re.findall(r"(?<!\d)\d{4}-\d\d-\d\d(?!\d)", text)
         print(f"{document} shows the versions {sorted(set(versions))}, the ZIPs of {sorted(set(zips))} and the "
@@ -344,7 +344,11 @@ def package(preset, version, release_time):
             if data.count(b"\r\n") != data.count(b"\n") or data.count(b"\r\n") != data.count(b"\r"):
                 fail(f"{text} has line ends other than CR LF")
             if data != original.replace(b"\n", b"\r\n"):
-                fail(f"{text} is not {source} with CR LF line ends")
+                shipped, wanted = data.split(b"\r\n"), original.split(b"\n")
+                line = next((n for n, (a, b) in enumerate(zip(shipped, wanted)) if a != b), min(len(shipped), len(wanted)))
+                fail(f"{text} is not {source} with CR LF line ends: its line {line + 1} is "
+                     f"{shipped[line] if line < len(shipped) else 'missing'!r}, where {source} has "
+                     f"{wanted[line] if line < len(wanted) else 'none'!r}")
             if text.endswith((".txt", ".cmd")) and not data.isascii():
                 fail(f"{text} is not plain ASCII: Notepad and cmd.exe may show it wrong")
         stamps = {info.date_time for info in archive.infolist()}

@@ -32,7 +32,7 @@ SCRIPT_LINE = re.compile(r'"%ProgramFiles%\\tunereg\\[\w-]+\.cmd"')
 NOT_RUNNABLE = {"Get-FileHash": "PowerShell", "&": "PowerShell",
                 "certutil": "Wine's certutil is a stub that computes no checksum"}
 SHOWN = re.compile(r"HKEY_|C:\\Program Files\\|Windows Registry Editor|Line |tunereg-|\d+ MHz = |\d  |[0-9A-F]{8}$|"
-                   r"\d\d-bit view: |TVAutoTune holds ")
+                   r"\d\d-bit view: |TVAutoTune holds |\d+ channels, in MHz:")
 
 
 class GuideText:
@@ -174,29 +174,59 @@ class Text(unittest.TestCase):
         # as the scripts use it: no && or ||; no block in parentheses, where Wine's exit /b does not leave; an
         # exit /b always with its number; each call on a line of its own, with its status checked on the next;
         # an input that is there, checked with if exist before it is redirected; Windows' programs by their
-        # full path.
+        # full path. A difference names the script, the line and what is wrong with it.
+        problems = []
         for name in SCRIPTS:
             lines = script_lines(name)
-            with self.subTest(name):
-                for n, line in enumerate(lines):
-                    self.assertNotRegex(line, r"&&|\|\||(?<![\w%])&(?![\w%])|\|", line)
-                    self.assertFalse(line.rstrip().endswith("(") or line.strip() == ")", f"a block: {line}")
-                    if "exit /b" in line:
-                        self.assertRegex(line, r"exit /b (\d+|%status%)$")
-                    if re.search(r"\bcall :(?!where)", line):  # each step but the one that only finds a file
-                        self.assertRegex(lines[n + 1], r"^if errorlevel [12] goto \w+$", line)
-                    for program in ("reg", "find"):
-                        if not line.startswith("echo "):
-                            self.assertNotRegex(line, rf'(^|[\s"]){program}(\.exe)? ', line)
-                    # The list that tunereg reads is the plan (checked), or the list.txt that tunelist just made.
-                    sources = {"%list%": ["%plan%", r"%here%\list.txt"]}
-                    for redirected in re.findall(r' < "([^"]+)"', line):
-                        before = "\n".join(lines[:n])
-                        for source in sources.get(redirected, [redirected]):
-                            self.assertIn(f'if not exist "{source}" goto ', before, line)
-                text = script_text(name)
-                self.assertIn(r'set "reg=%SystemRoot%\System32\reg.exe"', text)
-                self.assertTrue(text.isascii())
+            for n, line in enumerate(lines):
+                wrong = []
+                if re.search(r"&&|\|\||(?<![\w%])&(?![\w%])|\|", line):
+                    wrong.append("uses &&, || or a pipe")
+                if line.rstrip().endswith("(") or line.strip() == ")":
+                    wrong.append("opens or closes a block in parentheses")
+                if "exit /b" in line and not re.search(r"exit /b (\d+|%status%)$", line):
+                    wrong.append("ends with exit /b without its number")
+                if re.search(r"\bcall :", line) and (n + 1 == len(lines) or
+                                                     not re.fullmatch(r"if errorlevel [12] goto \w+", lines[n + 1])):
+                    wrong.append(f"is a call whose next line does not check its status, but is {lines[n + 1]!r}")
+                for program in ("reg", "find"):
+                    if not line.startswith("echo ") and re.search(rf'(^|[\s"]){program}(\.exe)? ', line):
+                        wrong.append(f"runs {program} by its name, not its full path")
+                # The list that tunereg reads is the plan (checked), or the list.txt that tunelist just made.
+                sources = {"%list%": ["%plan%", r"%here%\list.txt"]}
+                before = "\n".join(lines[:n])
+                for redirected in re.findall(r' < "([^"]+)"', line):
+                    for source in sources.get(redirected, [redirected]):
+                        if not re.search(rf'if not exist "{re.escape(source)}" (goto \w+|exit /b 1)', before):
+                            wrong.append(f"reads {source} with no check before that it is there")
+                problems += [f"{name}, line {line!r}: {w}" for w in wrong]
+            text = script_text(name)
+            if r'set "reg=%SystemRoot%\System32\reg.exe"' not in text:
+                problems.append(f"{name} does not run reg by its full path")
+            if not text.isascii():
+                problems.append(f"{name} is not plain ASCII")
+        self.assertEqual(problems, [], "\n".join(problems))
+
+    def test_the_order_of_the_status_checks(self):
+        # An if errorlevel N is true for N and above, so the checks of one status come highest first: a go-back
+        # that changed a view and did not bring it back (2), which Wine's reg cannot be made to do in every way,
+        # must never be reported as one that changed nothing (1).
+        for name, after, order in (("go-back.cmd", r"call :put_back ", ["2", "1"]),
+                                   ("set-channels.cmd", r'/check < "%list%"', ["10", "1"]),
+                                   ("set-channels.cmd", r'/column "%column%" < "%plan%"', [])):
+            lines = script_lines(name)
+            for n, line in enumerate(lines):
+                if after not in line:
+                    continue
+                checks = []
+                for following in lines[n + 1:]:
+                    found = re.fullmatch(r"if errorlevel (\d+) goto \w+", following)
+                    if not found:
+                        break
+                    checks.append(found[1])
+                self.assertEqual(checks[:len(order)], order, f"{name}: the status checks after {line!r}")
+                self.assertEqual(checks, sorted(checks, key=int, reverse=True),
+                                 f"{name}: the status checks after {line!r} are not highest first")
 
     def test_each_output_is_removed_first_and_checked_after(self):
         # In Wine, a redirection that fails skips its command with ERRORLEVEL 0: so each file that a program
@@ -212,7 +242,7 @@ class Text(unittest.TestCase):
 
     def test_the_status_tables_are_those_of_the_scripts(self):
         # The guide lists each script's statuses, as the script's comment does.
-        for title, name, statuses in (("What set-channels.cmd does", "set-channels.cmd", [0, 1, 2, 3]),
+        for title, name, statuses in (("What set-channels.cmd does", "set-channels.cmd", [0, 1, 2, 3, 4]),
                                       ("Going back", "go-back.cmd", [0, 1, 2])):
             table = self.guide.statuses(title, 0)
             self.assertEqual(sorted(table), statuses, title)
@@ -244,7 +274,7 @@ class Text(unittest.TestCase):
         titles = list(self.guide.sections)
         self.assertEqual(titles[1:3], ["Setting your channels", "What set-channels.cmd does"])
         steps = re.findall(r"(?:^|\s)(\d)\. ", self.guide.texts["Setting your channels"])
-        self.assertEqual(steps, [str(n) for n in range(1, 8)])
+        self.assertEqual(steps, [str(n) for n in range(1, 9)])
 
 
 class Following(OnWindows):
@@ -309,8 +339,9 @@ class Following(OnWindows):
 
     def the_one_path(self, windows):
         """The steps of "Setting your channels": the example plan written in Documents as mhz.txt, copied into the
-        folder, set-channels.cmd started as Explorer starts it with "Run as administrator": the end of what it
-        shows is what step 6 shows, the window waits for a key, and each view holds the plan."""
+        folder, set-channels.cmd started as Explorer starts it with "Run as administrator": it shows the channels as
+        step 6 shows them and asks, answered Y; the end of what it shows is what step 7 shows, the window waits for a
+        key, and each view holds the plan."""
         for name in windows.copies():
             windows.remove(name)
         windows.set_views({})
@@ -320,9 +351,11 @@ class Following(OnWindows):
         with open(os.path.join(documents, "mhz.txt"), "rb") as f:
             windows.write("mhz.txt", f.read())  # copied with Explorer
         line = r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\set-channels.cmd" '
-        screen, status, waited = windows.from_explorer("set-channels.cmd", line)
+        screen, status, waited = windows.from_explorer("set-channels.cmd", line, answer="Y")
         self.assertTrue(waited and status == 0, screen)
-        shown = self.guide.block("Setting your channels", 0, "shown")
+        asked = self.guide.block("Setting your channels", 0, "shown")
+        self.assertIn("\n".join(asked) + " ", screen, "the channels and the question are not as step 6 shows them")
+        shown = self.guide.block("Setting your channels", 1, "shown")
         if windows.bits == 64:
             end = screen.split(machine.PRESS_A_KEY)[0].rstrip("\n").split("\n")[-len(shown):]
             self.assertEqual(end, shown)
@@ -332,30 +365,35 @@ class Following(OnWindows):
         self.assertViews(windows.views(), windows.each_view(dwords(self.example)), "after the one path")
 
     def starting_a_script(self, windows):
-        """The lines of "Starting a script", typed in a window that opens in System32: a plan in Documents, a
-        table's column and a list of one's own, each named as the guide names it."""
-        _, documents = self.documents(windows)
-        files = {"mhz.txt": mhz_file(plan(6, "306")),
-                 "table.txt": b"".join(b"%d\t%s MHz\r\n" % (n, m.encode()) for n, m in enumerate(plan(5, "114"), 2)),
-                 "list.txt": listing(hex_list(plan(8, "650")), b"\r\n")}
-        for name, data in files.items():
-            with open(os.path.join(documents, name), "wb") as f:
-                f.write(data)
-        cases = [(1, plan(6, "306")), (2, plan(5, "114")), (3, plan(8, "650"))]
+        """The lines of "Starting a script", typed in a window that opens in System32: the script alone, answered Y
+        at its question, and with /y, asking nothing; a plan named by the full path that "Copy as path" gives, a
+        table's column and a list of one's own, each where its line names it."""
         self.assertIn("& \"$env:ProgramFiles\\tunereg\\set-channels.cmd\"",
                       "\n".join(self.guide.block("Starting a script", 1, "not runnable")))
-        [typed] = self.guide.block("Starting a script", 0)
         windows.write("mhz.txt", mhz_file(plan(3, "474")))
-        for index, mhz in [(0, plan(3, "474"))] + cases:
-            lines = [typed] if index == 0 else self.guide.block("Starting a script", index + 1)
-            with self.subTest(lines[0]):
+        for index in (0, 2, 3, 4, 5):
+            [typed] = self.guide.block("Starting a script", index)
+            named = re.findall(r'"(C:\\[^"]+)"', typed)
+            mhz = (plan(3, "474") if not named else plan(5, "114") if "/column" in typed else
+                   plan(8, "650") if "/hex" in typed else plan(6, "306"))
+            if named:  # the plan where the line names it, in a Documents of the name that the guide gives
+                where = windows.unix(named[0])
+                os.makedirs(os.path.dirname(where), exist_ok=True)
+                with open(where, "wb") as f:
+                    if "/column" in typed:
+                        f.write(b"".join(b"%d\t%s MHz\r\n" % (n, m.encode()) for n, m in enumerate(mhz, 2)))
+                    elif "/hex" in typed:
+                        f.write(listing(hex_list(mhz), b"\r\n"))
+                    else:
+                        f.write(mhz_file(mhz))
+            with self.subTest(typed):
                 before = windows.views()
-                [(_, screen, status)] = windows.cmd(lines)
+                [(_, screen, status)] = windows.cmd([typed], answers=[] if "/y" in typed else ["Y"])
                 self.assertEqual(status, 0, screen)
                 self.assertTrue(verdict(screen.replace("\r\n", "\n")).startswith("Set and checked: "), screen)
                 self.assertNotIn(machine.PRESS_A_KEY, screen)
                 self.assertViews(windows.views(), {v: set_by(values, hex_list(mhz)) for v, values in before.items()},
-                                 lines[0])
+                                 typed)
 
     def going_back(self, windows):
         """Both ways back, as "Going back" shows them: the verdict of going back to before the last run is the
@@ -365,14 +403,14 @@ class Following(OnWindows):
         original = windows.set_views({view: full_key(40 + n) for n, view in enumerate(windows.flags, 1)})
         for mhz in (plan(12, "474"), plan(4, "610")):
             windows.write("mhz.txt", mhz_file(mhz))
-            self.assertEqual(windows.script("set-channels.cmd")[1], 0)
-        screen, status = windows.script("go-back-previous.cmd")
+            self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
+        screen, status = windows.script("go-back-previous.cmd", answers=["Y"])
         table = self.guide.statuses("Going back", 0)
         if windows.bits == 64:
             self.assertEqual(verdict(screen), table[0])
         self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(12, "474"))) for v, values in original.items()},
                          "going back to before the last run")
-        screen, status = windows.script("go-back-original.cmd")
+        screen, status = windows.script("go-back-original.cmd", "/y")
         self.assertEqual(status, 0, screen)
         self.assertViews(windows.views(), original, "going back to before the first run")
 
@@ -396,19 +434,20 @@ class Following(OnWindows):
             with open(windows.unix("C:\\tunereg\\" + name), "rb") as f:
                 windows.write(name, f.read())
         windows.set_views({view: full_key(50 + n) for n, view in enumerate(windows.flags, 1)})
-        self.assertEqual(windows.script("go-back-previous.cmd")[1], 0)
+        self.assertEqual(windows.script("go-back-previous.cmd", "/y")[1], 0)
         self.assertViews(windows.views(), states["previous"], "back to the old folder's previous copies")
-        self.assertEqual(windows.script("go-back-original.cmd")[1], 0)
+        self.assertEqual(windows.script("go-back-original.cmd", "/y")[1], 0)
         self.assertViews(windows.views(), states["original"], "back to the old folder's original copies")
 
     def differences_and_checking_again(self, windows):
         """What "When values are missing or wrong" shows of the check is what it says, for two differences in
-        the 32-bit view, which the check must find; and its lines check again."""
+        the 32-bit view, which the check must find; its lines check again; and after a refused run, which leaves
+        no list.txt, its other lines check against the plan and show what the key holds."""
         for name in windows.copies():
             windows.remove(name)
         windows.set_views({})
         windows.write("mhz.txt", mhz_file(example_mhz()))
-        self.assertEqual(windows.script("set-channels.cmd")[1], 0)
+        self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
         windows.write("state.reg", HEAD + b'"3"=dword:1d4410c0\r\n"13"=dword:21f98280\r\n')
         windows.import_file("state.reg", "/reg:32")
         windows.remove("state.reg")
@@ -418,6 +457,42 @@ class Following(OnWindows):
         said = said.replace("\r\n", "\n")
         self.assertTrue(said.endswith("\n".join(shown)), said)
         self.assertTrue(said.startswith("64-bit view: exact."), said)
+        # A refused run removes list.txt; the plan set last is then checked, and the key's plan shown.
+        windows.reg("import", FOLDER + "\\remove-channels-1-to-499.reg", "/reg:32")
+        windows.reg("import", FOLDER + "\\autotune.reg", "/reg:32")
+        set_plan = windows.read("mhz.txt")
+        windows.write("mhz.txt", b"474\r\n471,25\r\n")
+        self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 1)
+        self.assertFalse(os.path.exists(windows.path("list.txt")))
+        windows.write("mhz.txt", set_plan)
+        [_, (_, checked, status), (_, exported, exported_status)] = windows.cmd(
+            self.guide.block("When values are missing or wrong", 2))
+        self.assertEqual(status, 0, checked)
+        self.assertTrue(checked.startswith("64-bit view: exact.") if windows.bits == 64 else checked, checked)
+        self.assertEqual((exported.replace("\r\n", "\n"), exported_status), ("\n".join(example_mhz()), 0))
+        self.assertIn("A run of set-channels.cmd whose plan tunelist refused removes list.txt",
+                      self.guide.texts["When values are missing or wrong"])
+
+    def changing_one_channel(self, windows):
+        """The lines of "Changing one channel": the plan that the key holds written into mhz.txt, one line changed
+        in Notepad, and set again: only that channel changes, in every view."""
+        mhz = plan(10, "471.25", "8")
+        windows.write("mhz.txt", mhz_file(plan(3, "850")))
+        self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
+        windows.write("mhz.txt", mhz_file(mhz))
+        self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
+        before = windows.views()
+        windows.remove("mhz.txt")
+        said = windows.cmd_ok(self.guide.block("Changing one channel", 0))
+        self.assertEqual(windows.read("mhz.txt"), mhz_file(mhz), said)
+        changed = list(mhz)
+        changed[4] = "506.5"
+        windows.write("mhz.txt", mhz_file(changed))  # the one line, changed in Notepad
+        screen, status = windows.script("set-channels.cmd", answers=["Y"])
+        self.assertEqual(status, 0, screen)
+        self.assertViews(windows.views(), {v: {**values, "5": ("REG_DWORD", "0x%x" % int(hex_list(["506.5"])[0], 16))}
+                                           for v, values in before.items()}, "one channel changed")
+        self.assertIn("from step 4", self.guide.texts["Changing one channel"])
 
     def converting(self, windows):
         """The lines that look at a plan without writing any file: the list and the file on the screen, or why
@@ -427,13 +502,15 @@ class Following(OnWindows):
         for name in ("list.txt", "autotune.reg"):
             windows.remove(name)
         files = windows.files()
-        [_, (_, listed, s1), (_, made, s2)] = windows.cmd(lines)
+        [_, (_, listed, s1), (_, made, s2), (_, shown, s3)] = windows.cmd(lines)
         self.assertEqual(listed.replace("\r\n", "\n"), "\n".join(t.decode() for t in self.example))
         self.assertEqual((made + "\r\n", s1, s2), (output(*self.example).decode(), 0, 0))
+        self.assertEqual((shown.replace("\r\n", "\n"), s3),
+                         ("\n".join(self.guide.block("Setting your channels", 0, "shown")[:-1]), 0))
         windows.write("mhz.txt", b"474\r\n471,25\r\n")
         files = windows.files()
-        [_, (_, listed, _), (_, made, _)] = windows.cmd(lines)
-        self.assertIn("tunelist: line 2 has a decimal comma", listed)
+        [_, (_, listed, _), (_, made, _), _] = windows.cmd(lines)
+        self.assertIn("tunelist: line 2 can be read two ways", listed)
         self.assertIn(HEAD.decode().strip(), made)
         self.assertNotIn("dword", made)
         self.assertFiles(windows.files(), files, "after converting")
@@ -449,8 +526,8 @@ class Following(OnWindows):
         longest = int(re.search(r"over (\d+) characters", tunelist[3])[1])
         lowest, highest = re.search(r"below (\d+) MHz or above (\d+) MHz", tunelist[4]).groups()
         cases = [  # the plan, the arguments, the status
-            (mhz_file(plan(most, "100", "1")), (), 0),
-            (mhz_file(plan(most + 1, "100", "1")), (), 6),
+            (mhz_file(plan(most, "45", "1.875")), (), 0),
+            (mhz_file(plan(most + 1, "45", "1.875")), (), 6),
             (b" " * (longest - 3) + b"474\r\n", (), 0),
             (b" " * (longest - 2) + b"474\r\n", (), 3),
             (b"471,25\r\n", (), 3),
@@ -502,7 +579,7 @@ class Following(OnWindows):
         runs = []
         for mhz in (plan(20, "474"), set_last):
             windows.write("mhz.txt", mhz_file(mhz))
-            self.assertEqual(windows.script("set-channels.cmd")[1], 0)
+            self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
             runs.append(windows.views())
         before_last, after = runs
         copies = windows.copies()
@@ -520,9 +597,9 @@ class Following(OnWindows):
                 self.assertViews({"64-bit": views["64-bit"], "32-bit": views["32-bit"]},
                                  {"64-bit": effect(after["64-bit"]), "32-bit": after["32-bit"]},
                                  f"a double-click on {name}")
-                self.assertEqual(windows.script("go-back-previous.cmd")[1], 0)
+                self.assertEqual(windows.script("go-back-previous.cmd", "/y")[1], 0)
                 windows.write("mhz.txt", mhz_file(set_last))
-                self.assertEqual(windows.script("set-channels.cmd")[1], 0)
+                self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
                 self.assertViews(windows.views(), after, f"undoing {name}")
                 self.assertFiles(windows.copies(), copies, f"undoing {name}")
                 windows.write("autotune.reg", output(*hex_list(plan(3, "802"))))
@@ -543,6 +620,7 @@ class Windows64(Following):
         self.going_back(windows)
         self.the_old_folders_copies(windows)
         self.differences_and_checking_again(windows)
+        self.changing_one_channel(windows)
         self.converting(windows)
         self.the_figures_of_the_status_tables(windows)
         self.double_clicks(windows)
@@ -564,6 +642,7 @@ class Windows32(Following):
         self.the_one_path(windows)
         self.going_back(windows)
         self.the_old_folders_copies(windows)
+        self.changing_one_channel(windows)
 
 
 if __name__ == "__main__":

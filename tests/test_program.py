@@ -68,6 +68,8 @@ CASES = [
 class Cases(unittest.TestCase):
     """Input bytes to output bytes, status and standard error."""
 
+    maxDiff = None
+
     def test_cases(self):
         for name, data, expected, status, err, *args in CASES:
             with self.subTest(name):

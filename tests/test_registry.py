@@ -9,12 +9,13 @@ common.py says which programs.
 
 import os
 import random
+import re
 import subprocess
 import tempfile
 import unittest
 
 import common
-from common import HEAD, NO_KEY, RUNNER, TIMEOUT, WINDOWS, example, listing, main, query_values, run
+from common import HEAD, NO_KEY, RUNNER, TIMEOUT, WINDOWS, example, example_mhz, listing, main, query_values, run
 
 
 KEY = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
@@ -35,6 +36,8 @@ WINE64 = "/usr/lib/wine/wine64"  # Wine's loader for 64-bit programs
 @unittest.skipUnless(WINDOWS and RUNNER, "needs the Windows build and Wine")
 class RegistryEditor(unittest.TestCase):
     """The import file as Windows reads it, with Wine's regedit and reg, read back with reg query."""
+
+    maxDiff = None
 
     def wine(self, *args):
         return subprocess.run(RUNNER + list(args), capture_output=True, timeout=TIMEOUT)
@@ -143,14 +146,20 @@ KEEPS_AUTOTUNE = b'  It also holds "AutoTune".\r\n'
 NO_KEY_SAID = b"no key. There is no HKLM\\SOFTWARE\\Microsoft\\TV System Services\\TVAutoTune\\TS972-1, so no channel is set.\r\n"
 
 
-def view(name, *lines, spaces=None):
+def view(name, *lines, spaces=None, tuned_elsewhere=b""):
     """What the check says of a view: its first line after the view's name, then the lines below it, then the
-    tuning spaces under TVAutoTune: where not given, the key alone, with AutoTune where the key holds it."""
+    tuning spaces under TVAutoTune: where not given, the key alone, with AutoTune where the key holds it; and
+    the tuning spaces where a TV program has kept its fine-tuning where TS972-1 has none, if any."""
     said = name + b": " + lines[0] + b"".join(lines[1:])
     if spaces is None:
         tuned = b"with" if b'"AutoTune"' in said else b"no"
         spaces = b"no key" if lines[0] == NO_KEY_SAID else b'"TS972-1" (%s AutoTune)' % tuned
-    return said + (b"  TVAutoTune holds %s.\r\n" % spaces if spaces else b"  There is no TVAutoTune key.\r\n")
+    said += b"  TVAutoTune holds %s.\r\n" % spaces if spaces else b"  There is no TVAutoTune key.\r\n"
+    if tuned_elsewhere:
+        said += (b'  A TV program has kept its fine-tuning under %s and none under "TS972-1": it may use %s, and not '
+                 b"read these channels.\r\n" % (tuned_elsewhere, b"one of those tuning spaces" if b" and " in
+                                                tuned_elsewhere else b"that tuning space"))
+    return said
 
 
 def differences(count, *lines):
@@ -210,13 +219,24 @@ CHECKS = [
                                       b"Channel 2 is 481.467 MHz: the list sets 482 MHz."), NO_OTHER)
      + view(b"32-bit view", EXACT, NO_OTHER), 1),
     # The tuning spaces beside the key, in each view: the check names them, and whether each holds AutoTune.
+    # A TV program that kept its fine-tuning under another tuning space, where TS972-1 has none, may use that one.
     ("other tuning spaces", LIST, values(*channels()), values(*channels(), AUTOTUNE),
      view(b"64-bit view", EXACT, NO_OTHER,
-          spaces=b'"TS1-0" (with AutoTune), "TS1-1" (no AutoTune) and "TS972-1" (no AutoTune)')
+          spaces=b'"TS1-0" (with AutoTune), "TS1-1" (no AutoTune) and "TS972-1" (no AutoTune)',
+          tuned_elsewhere=b'"TS1-0"')
      + view(b"32-bit view", EXACT, KEEPS_AUTOTUNE, spaces=b'"TS44-1" (with AutoTune) and "TS972-1" (with AutoTune)'),
-     0, {0: [("TS1-0", [AUTOTUNE]), ("TS1-1", [b'"1"=dword:1c40aa80'])], 1: [("TS44-1", [AUTOTUNE])]}),
+     10, {0: [("TS1-0", [AUTOTUNE]), ("TS1-1", [b'"1"=dword:1c40aa80'])], 1: [("TS44-1", [AUTOTUNE])]}),
+    ("other tuning spaces in the 32-bit view", LIST, values(*channels()), values(*channels()),
+     view(b"64-bit view", EXACT, NO_OTHER)
+     + view(b"32-bit view", EXACT, NO_OTHER, spaces=b'"TS1-0" (with AutoTune), "TS44-1" (with AutoTune) and '
+                                                   b'"TS972-1" (no AutoTune)', tuned_elsewhere=b'"TS1-0" and "TS44-1"'),
+     10, {1: [("TS1-0", [AUTOTUNE]), ("TS44-1", [AUTOTUNE])]}),
+    ("another tuning space and a difference", LIST, values(*channels(c3=b"dword:1d4410c0")), values(*channels()),
+     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 490 MHz."), NO_OTHER,
+          spaces=b'"TS1-0" (with AutoTune) and "TS972-1" (no AutoTune)', tuned_elsewhere=b'"TS1-0"')
+     + view(b"32-bit view", EXACT, NO_OTHER), 1, {0: [("TS1-0", [AUTOTUNE])]}),
     ("tuning spaces and no key", LIST, None, None,
-     view(b"64-bit view", NO_KEY_SAID, spaces=b'"TS1-0" (with AutoTune)')
+     view(b"64-bit view", NO_KEY_SAID, spaces=b'"TS1-0" (with AutoTune)', tuned_elsewhere=b'"TS1-0"')
      + view(b"32-bit view", NO_KEY_SAID, spaces=b""), 1, {0: [("TS1-0", [AUTOTUNE])], 1: None}),
     # A list of one's own, in hexadecimal: the lines that set no frequency that can be checked.
     ("a list with a byte-order mark", b"\xef\xbb\xbf" + listing(example()[:2], b"\r\n"), values(*channels(2, c1=None)),
@@ -259,6 +279,8 @@ CHECKS = [
 class Check(unittest.TestCase):
     """tunelist /check, reading the key in both views of a 64-bit Windows: what it says, and its status."""
 
+    maxDiff = None
+
     def wine(self, *args, **kwargs):
         return subprocess.run(RUNNER + list(args), capture_output=True, timeout=TIMEOUT, **kwargs)
 
@@ -295,8 +317,10 @@ class Check(unittest.TestCase):
             with self.subTest(name):
                 self.set_keys(key_64, key_32, *spaces)
                 result = self.wine(common.TUNELIST, "/check", input=data)
-                self.assertEqual(result.stdout.decode("latin-1"), said.decode("latin-1"))
-                self.assertEqual((result.returncode, result.stderr), (status, b""))
+                self.assertEqual(result.stdout.decode("utf-8", "replace"), said.decode())
+                self.assertEqual((result.returncode, result.stderr), (status, b""),
+                                 f"the check ended with {result.returncode}, where {status} was expected, and wrote "
+                                 f"{result.stderr!r} on standard error")
 
     def state(self):
         """What each view holds, as reg query reads it; None where there is no key."""
@@ -305,6 +329,72 @@ class Check(unittest.TestCase):
             result = self.reg("query", KEY, flag)
             found[flag] = query_values(self, result.returncode, (result.stdout + result.stderr).decode("latin-1"))
         return found
+
+    def test_export(self):
+        """tunelist /export writes the channels that both views hold as a plan in MHz, which tunelist converts back
+        into the same list; it says what it leaves out; and it writes nothing where the key holds no such plan."""
+        fractions = [b"%08X" % n for n in (471250000, 55250000, 863750001, 1002000000, 40000000)]
+        cases = [  # name, the 64-bit view's key, the 32-bit view's, the plan written, the status, what it says
+            ("the example list", values(*channels()), values(*channels()),
+             "".join(m + "\r\n" for m in example_mhz()).encode(), 0, b""),
+            ("fractions of a MHz and the band's edges", dword_lines(fractions), dword_lines(fractions),
+             b"471.25\r\n55.25\r\n863.750001\r\n1002\r\n40\r\n", 0, b""),
+            ("AutoTune and other values left out", values(*channels(2), AUTOTUNE, b'"500"=dword:00000005'),
+             values(AUTOTUNE, *channels(2), b'"Name"="x"'), b"474\r\n482\r\n", 0,
+             b'tunelist: left out, as no channel: from the key in the 64-bit view "500", "AutoTune"\r\n'
+             b'tunelist: left out, as no channel: from the key in the 32-bit view "AutoTune", "Name"\r\n'),
+            ("views that differ", values(*channels(c3=b"dword:1d4410c0")), values(*channels()), b"", 1,
+             b"tunelist: the views differ: channel 3 is 491 MHz in the 64-bit view and 490 MHz in the 32-bit view: "
+             b"set-channels.cmd sets both views alike, so set your plan again first\r\n"),
+            ("a channel more in one view", values(*channels(3)), values(*channels(2)), b"", 1,
+             b"tunelist: the views differ: channel 3 is 490 MHz in the 64-bit view and missing in the 32-bit view: "
+             b"set-channels.cmd sets both views alike, so set your plan again first\r\n"),
+            ("a gap", values(*channels(c5=None)), values(*channels(c5=None)), b"", 1,
+             b"tunelist: the key in the 64-bit view has no channel 5 but holds channel 12: a plan sets channels 1 to n "
+             b"without a gap\r\n"),
+            ("a value that is no DWORD", values(*channels(c2=b'"1CBABC80"')), values(*channels()), b"", 1,
+             b"tunelist: channel 2 in the 64-bit view is a REG_SZ value, not a DWORD: it holds no frequency\r\n"),
+            ("a frequency outside the band", values(*channels(), b'"13"=dword:00000001'), values(*channels()), b"", 1,
+             b"tunelist: channel 13 in the 64-bit view is 0.000001 MHz, outside the band of 40 to 1002 MHz, where no "
+             b"TV channel lies\r\n"),
+            ("no key", None, values(*channels()), b"", 1,
+             b"tunelist: the 64-bit view has no key HKLM\\SOFTWARE\\Microsoft\\TV System Services\\TVAutoTune\\TS972-1: "
+             b"there are no channels to write\r\n"),
+            ("no channel", values(AUTOTUNE), values(AUTOTUNE), b"", 1,
+             b"tunelist: the key in the 64-bit view holds no channel: there are no channels to write\r\n"),
+        ]
+        for name, key_64, key_32, plan, status, said in cases:
+            with self.subTest(name):
+                self.set_keys(key_64, key_32)
+                before = self.state()
+                result = self.wine(common.TUNELIST, "/export", input=b"")
+                self.assertEqual((result.returncode, result.stdout, result.stderr.decode("utf-8", "replace")),
+                                 (status, plan, said.decode()))
+                self.assertEqual(self.state(), before, "the export changed the registry")
+                if status == 0:  # converted back, the plan is the list of the channels that the key holds
+                    back = self.wine(common.TUNELIST, input=plan)
+                    held = [line.split(b"dword:")[1].upper() for line in key_64 if re.match(rb'"[1-9]\d?"=dword:', line)]
+                    self.assertEqual((back.returncode, back.stdout, back.stderr), (0, listing(held, b"\r\n"), b""))
+
+    def test_copies_that_reg_export_writes(self):
+        """Each copy that reg export writes of the key is whole, whatever the key holds; cut short anywhere, it is not."""
+        states = [values(*channels(), AUTOTUNE, b'"Name"="a \\"quoted\\" name"', b'"e"=hex(2):41,00,00,00'),
+                  values(), values(*dword_lines(common.FREQS[:499]), b'"AutoTune"=hex:' + b",".join([b"ab"] * 300))]
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        path = os.path.join(folder, "copy.reg")
+        for n, state in enumerate(states):
+            with self.subTest(state=n):
+                self.set_keys(state, None)
+                result = self.reg("export", KEY, "Z:" + path.replace("/", "\\"), "/y", "/reg:64")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with open(path, "rb") as f:
+                    data = f.read()
+                result = self.wine(common.TUNELIST, "/copy", input=data)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                for cut in sorted({len(data) // 2 - 1, len(data) // 3, len(data) - 2, len(data) - 6}):
+                    result = self.wine(common.TUNELIST, "/copy", input=data[:cut])
+                    self.assertEqual(result.returncode, 1, f"a copy cut at byte {cut} of {len(data)}: {result.stderr!r}")
+                    self.assertTrue(result.stderr.startswith(b"tunelist: the copy is not whole: "), result.stderr)
 
     def test_reads_and_never_writes(self):
         # Neither a view that differs nor one with no key is changed, or made.

@@ -1,26 +1,28 @@
 #!/usr/bin/env python3
 """The scripts of the ZIP, set-channels.cmd, go-back-previous.cmd and go-back-original.cmd, run exactly as
 shipped and as their users start them: typed by their full path in a new cmd.exe window that opens in
-C:\\Windows\\System32, and started as Explorer starts them. Each runs on a Windows of Wine's own (machine.py), on
-64-bit Windows with both registry views and on 32-bit Windows with its one view. What each run leaves in each
-view and in the folder, what it says at its end and its exit status are compared with what it promises, also
-where it stops midway.
+C:\\Windows\\System32, answered at their question, and started as Explorer starts them. Each runs on a Windows of
+Wine's own (machine.py), on 64-bit Windows with both registry views and on 32-bit Windows with its one view. What
+each run leaves in each view and in the folder, what it says at its end and its exit status are compared with what
+it promises, also where it stops midway, and after every run the folder holds nothing that a run should not leave.
 
 Run with a Windows ZIP: `test_scripts.py Windows64`, `test_scripts.py WithoutRights` or
 `test_scripts.py Windows32`; common.py says which ZIP.
 
-A full disk cannot be tried here for the copies: Wine's reg export ends with 0 on a file that it cut short, so
-nothing could see it under Wine. The script relies on the status that Windows' reg documents; a full disk is
-tried for the conversion, which tunelist reports.
+Wine's reg export ends with 0 on a file that it cut short, as on a full disk: the copy's check by tunelist is what
+stops the run then, and a full disk is tried for the copies that way. Steps that fail midway, once a view has
+changed, are made to fail by another program that holds the file that the next step reads, from the moment the
+view holds what the step before wrote.
 """
 
 import os
 import re
 import unittest
+import zipfile
 
 import common
 import machine
-from common import FREQS, HEAD, TIMEOUT, hex_list, listing, output
+from common import FREQS, HEAD, PACKAGE, hex_list, listing, output
 from machine import (COPIES, FOLDER, NEW_COPIES, PRESS_A_KEY, OnWindows, Windows, dwords, full_key, mhz_file, plan,
                      set_by, verdict)
 
@@ -29,6 +31,10 @@ PLAN = FOLDER + "\\mhz.txt"  # the plan that set-channels.cmd reads where it is 
 # The first line of what each script prints at its end.
 NOT_CHANGED = "No channel was changed: "
 NOTHING_CHANGED = "Nothing was changed: "
+NOT_Y = "No channel was changed: the answer was not Y."
+OTHER_SPACE = "Set and checked under TS972-1, but a TV program has kept its fine-tuning under another tuning space."
+AUTOTUNE = b'"AutoTune"=hex:01,00,00,00,fe,ff,10,27'
+SCRIPTS = ("set-channels.cmd", "go-back-previous.cmd", "go-back-original.cmd")
 
 
 def set_and_checked(windows, plan_path=PLAN):
@@ -63,19 +69,40 @@ def copy_names(windows, kind):
     return [f"{kind}{suffix}.reg" for suffix in (("-64", "-32") if windows.bits == 64 else ("",))]
 
 
+def zip_names():
+    with zipfile.ZipFile(PACKAGE) as archive:
+        return {name.split("/")[0] for name in archive.namelist()}
+
+
 class Scripts(OnWindows):
     """What the scripts do on either Windows."""
 
-    def set_channels(self, windows, mhz, expected=None):
-        """set-channels.cmd for a plan in MHz, written as the folder's mhz.txt: it must say that the channels are
-        set and checked, end with 0, and leave what expected gives in each view (by default the plan's channels
-        over what each view held). Gives what each view holds then."""
+    def assertClean(self, windows, what, plans=("mhz.txt",)):
+        """The folder holds the ZIP's files, the plans, list.txt, autotune.reg and the named copies, and nothing
+        that a run leaves behind, such as a trial folder, a new- or old- copy or channels.txt."""
+        allowed = zip_names() | {"list.txt", "autotune.reg", *plans}
+        left = sorted(n for n in os.listdir(windows.folder) if n not in allowed and not COPIES.fullmatch(n))
+        if left:
+            self.fail(f"after {what}, the tunereg folder holds {', '.join(left)}, which no run should leave")
+
+    def shown_channels(self, windows, texts):
+        """What set-channels.cmd shows of a list before it asks: what tunelist /show shows."""
+        result = windows.program("tunelist.exe", listing(texts, b"\r\n"), "/show")
+        return result.stdout.decode().replace("\r\n", "\n")
+
+    def set_channels(self, windows, mhz, expected=None, args=(), answer="Y"):
+        """set-channels.cmd for a plan in MHz, written as the folder's mhz.txt, answered Y at its question (or
+        with /y in args, asked none): it must show the channels, say that they are set and checked, end with 0,
+        and leave what expected gives in each view (by default the plan's channels over what each view held).
+        Gives what each view holds then."""
         before = windows.views()
         windows.write("mhz.txt", mhz_file(mhz))
-        screen, status = windows.script("set-channels.cmd")
         texts = hex_list(mhz)
+        screen, status = windows.script("set-channels.cmd", *args, answers=[answer] if answer else [])
         self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
-        self.assertNotIn(PRESS_A_KEY, screen)  # typed in a window, it returns to the prompt at once
+        self.assertIn(self.shown_channels(windows, texts), screen)
+        if answer:
+            self.assertIn(f"Set these {len(texts)} channel{'s' if len(texts) > 1 else ''}? (Y/N)", screen)
         views = windows.views()
         self.assertIn(said_exact(windows, views, len(texts)), screen)
         self.assertEqual(windows.read("list.txt"), listing(texts, b"\r\n"))
@@ -83,22 +110,32 @@ class Scripts(OnWindows):
         if expected is None:
             expected = {view: set_by(values, texts) for view, values in before.items()}
         self.assertViews(views, expected, "after set-channels.cmd")
-        self.assertEqual([name for name in windows.files() if NEW_COPIES.fullmatch(name)], [])
+        self.assertClean(windows, "set-channels.cmd")
         return views
 
-    def go_back(self, windows, kind, expected, what):
-        screen, status = windows.script(f"go-back-{kind}.cmd")
+    def go_back(self, windows, kind, expected, what, args=(), answer="Y"):
+        copies = windows.copies()
+        screen, status = windows.script(f"go-back-{kind}.cmd", *args, answers=[answer] if answer else [])
         self.assertEqual((verdict(screen), status), (back(windows, kind), 0), screen)
+        for name, view in zip(copy_names(windows, kind), windows.labels.values()):
+            view = "registry" if windows.bits == 32 else view
+            self.assertRegex(screen, rf"\n  {re.escape(name)}, of the {view}, made \S+ \S+")
+        if answer:
+            self.assertIn("Put the key back as these copies hold it? (Y/N)", screen)
         self.assertViews(windows.views(), expected, what)
+        self.assertFiles(windows.copies(), copies, f"{what}: the copies")
+        self.assertClean(windows, what)
 
-    def refused(self, windows, script, *args, why, starts=NOT_CHANGED):
+    def refused(self, windows, script, *args, why, starts=NOT_CHANGED, answers=(), **kwargs):
         """A run that changes nothing: no view and no copy; it ends with 1, and its verdict says why."""
         views, copies = windows.views(), windows.copies()
-        screen, status = windows.script(script, *args)
+        screen, status = windows.script(script, *args, answers=list(answers), **kwargs)
         self.assertEqual((verdict(screen)[:len(starts)], status), (starts, 1), screen)
         self.assertRegex(screen, why)
         self.assertViews(windows.views(), views, f"{script} {' '.join(args)}")
         self.assertFiles(windows.copies(), copies, f"{script} {' '.join(args)}")
+        self.assertClean(windows, f"{script} {' '.join(args)}", plans=("mhz.txt", "table.txt"))
+        return screen
 
     def full_views(self, windows, seed):
         return windows.set_views({view: full_key(seed + n) for n, view in enumerate(windows.flags, 1)})
@@ -112,13 +149,20 @@ class Scripts(OnWindows):
         """The groups of runs below, in turn."""
         self.plans_in_a_row_and_back(windows)
         self.where_there_was_no_key(windows)
+        self.the_questions(windows)
         self.the_most_channels(windows)
         self.plans_that_change_nothing(windows)
+        self.a_file_of_the_zip_missing(windows)
+        self.other_folders(windows)
         self.a_copy_held_open(windows)
+        self.a_copy_cut_short_at_export(windows)
         self.a_damaged_make_key(windows)
         self.an_import_that_fails(windows)
         self.damaged_copies(windows)
+        self.going_back_midway(windows)
         self.plans_elsewhere(windows)
+        self.other_tuning_spaces(windows)
+        self.exported_and_set_again(windows)
         self.from_explorer(windows)
 
     # The groups of runs, each on a state that it makes itself.
@@ -142,12 +186,12 @@ class Scripts(OnWindows):
         self.assertEqual(sorted(copies), sorted(copy_names(windows, "original") + copy_names(windows, "previous")))
         originals = {name: data for name, data in copies.items() if name.startswith("original")}
         self.set_channels(windows, b, expected=after["b"])
-        self.set_channels(windows, c, expected=after["c"])
+        self.set_channels(windows, c, expected=after["c"], args=("/y",), answer=None)
         self.assertFiles({n: d for n, d in windows.copies().items() if n.startswith("original")}, originals,
                          "the original copies after three runs")
         # Going back after the shorter C must bring back B's channels 8 to 20.
         self.go_back(windows, "previous", after["b"], "back to before the last run, after C")
-        self.go_back(windows, "previous", after["b"], "back to before the last run, again")
+        self.go_back(windows, "previous", after["b"], "back to before the last run, again", args=("/y",), answer=None)
         self.go_back(windows, "original", original, "back to before the first run")
         self.set_channels(windows, a, expected=after["a"])
         self.go_back(windows, "previous", original, "back to before the last run, after A")
@@ -164,6 +208,31 @@ class Scripts(OnWindows):
         self.set_channels(windows, b, expected=windows.each_view(dwords(hex_list(b))))
         self.go_back(windows, "previous", windows.each_view(dwords(hex_list(a))), "back to before the last run")
         self.go_back(windows, "original", windows.each_view({}), "back to before the first run")
+
+    def the_questions(self, windows):
+        """Only Y, or y, goes on: N, another word, or no answer at all changes nothing, in the registry or among
+        the copies; /y, anywhere on the command line, asks nothing."""
+        state, _ = self.a_state_and_its_copies(windows, 11)
+        windows.write("mhz.txt", mhz_file(plan(6, "610")))
+        for answer in ("N", "no", "yes", 'y" & echo broken'):  # an answer in quotes is text, never a command
+            with self.subTest(answer=answer):
+                for script, starts in (("set-channels.cmd", NOT_CHANGED), ("go-back-previous.cmd", NOTHING_CHANGED)):
+                    screen = self.refused(windows, script, why="the answer was not Y", answers=[answer], starts=starts)
+                    self.assertNotIn("\nbroken", screen)
+        for script, said in (("set-channels.cmd", NOT_Y), ("go-back-original.cmd", "Nothing was changed: the answer "
+                                                                                    "was not Y.")):
+            with self.subTest("no answer", script=script):  # standard input at its end
+                views, copies = windows.views(), windows.copies()
+                screen, status, _ = windows.from_explorer(script, None)
+                self.assertEqual((verdict(screen), status), (said, 1), screen)
+                self.assertViews(windows.views(), views, f"{script} with no answer")
+                self.assertFiles(windows.copies(), copies, f"{script} with no answer")
+                self.assertClean(windows, f"{script} with no answer")
+        with self.subTest("y in lower case, and /y after the plan"):
+            self.set_channels(windows, plan(6, "610"), answer="y",
+                              expected={v: set_by(values, hex_list(plan(6, "610"))) for v, values in state.items()})
+            self.set_channels(windows, plan(6, "610"), args=(f'"{PLAN}"', "/Y"), answer=None,
+                              expected={v: set_by(values, hex_list(plan(6, "610"))) for v, values in state.items()})
 
     def the_most_channels(self, windows):
         """A plan of exactly 499 channels, for which tunereg ends with 1, the most that it sets: no failure."""
@@ -188,15 +257,17 @@ class Scripts(OnWindows):
         state, copies = self.a_state_and_its_copies(windows, 5)
         cases = [  # the plan, the arguments, what the screen shows, and the most that a file may take
             ("no mhz.txt", None, (), f'there is no file "{re.escape(PLAN)}"', None),
-            ("no such plan", b"474\r\n", ("nothing.txt",), re.escape(f'there is no file "{FOLDER}\\nothing.txt"'), None),
-            ("a decimal comma", b"474\r\n471,25\r\n", (), 'line 2 has a decimal comma: write a point.*"471,25"\n'
+            ("no such plan", b"474\r\n", ("nothing.txt",),
+             "(?i)" + re.escape(r'there is no file "C:\windows\system32\nothing.txt"'), None),
+            ("a decimal comma", b"474\r\n471,25\r\n", (), 'line 2 can be read two ways.*"471,25"\n'
              r"(.*\n)*No channel was changed: tunelist refuses the plan", None),
             ("an empty line before a frequency", b"474\r\n\r\n482\r\n", (), "line 2 is empty, but line 3 holds", None),
             ("a channel number", b"474\r\n21\r\n", (), "line 2 is below 40 MHz", None),
+            ("channel numbers from 40 up", b"40\r\n41\r\n", (), "the plan holds channel numbers", None),
             ("an empty plan", b"", (), "no line holds a frequency", None),
-            ("no column 3", b"2\t474\r\n", ("mhz.txt", "/column", "3"), "line 1 has no column 3: it has 2", None),
-            ("column 0", b"2\t474\r\n", ("mhz.txt", "/column", "0"), "the command line is not understood", None),
-            ("two plans", b"474\r\n", ("mhz.txt", "other.txt"), "the command line is not understood", None),
+            ("no column 3", b"2\t474\r\n", (PLAN, "/column", "3"), "line 1 has no column 3: it has 2", None),
+            ("column 0", b"2\t474\r\n", (PLAN, "/column", "0"), "the command line is not understood", None),
+            ("two plans", b"474\r\n", (PLAN, "other.txt"), "the command line is not understood", None),
             ("a full disk", mhz_file(plan(9, "506")), (), "cannot write the output(.*\n)*.*could not read the plan or "
              "write list.txt", 4),
         ]
@@ -208,16 +279,80 @@ class Scripts(OnWindows):
                 if data is not None:
                     windows.write("mhz.txt", data)
                 views, files = windows.views(), windows.files()
-                screen, status = windows.script("set-channels.cmd", *args, file_size=file_size)
+                screen, status = windows.script("set-channels.cmd", *[f'"{a}"' if " " in a else a for a in args],
+                                                file_size=file_size)
                 self.assertEqual((verdict(screen)[:len(NOT_CHANGED)], status), (NOT_CHANGED, 1), screen)
                 self.assertRegex(screen, why)
                 self.assertViews(windows.views(), state, name)
                 self.assertFiles(windows.copies(), copies, name)
+                self.assertClean(windows, name)
                 if name in ("no mhz.txt", "no such plan", "two plans"):  # stopped before it converts: nothing goes
                     self.assertFiles(windows.files(), files, name)
                 else:  # the files of the earlier run are gone, and the conversion left none
                     self.assertFalse(os.path.exists(windows.path("list.txt")), f"{name}: list.txt is left")
                     self.assertFalse(os.path.exists(windows.path("autotune.reg")), f"{name}: autotune.reg is left")
+
+    def a_file_of_the_zip_missing(self, windows):
+        """Each file of the ZIP that a script needs missing in turn, as an antivirus program may take one: nothing
+        changes, and the verdict names the file; and each copy that a go-back needs missing in turn."""
+        self.a_state_and_its_copies(windows, 15)
+        for name in ("tunelist.exe", "tunereg.exe", "make-key.reg", "remove-channels-1-to-499.reg"):
+            with self.subTest(missing=name):
+                windows.remove(name)
+                self.refused(windows, "set-channels.cmd", why=re.escape(f'"{FOLDER}", has no {name}, a file of the ZIP'))
+                if name == "tunelist.exe":
+                    for kind in ("previous", "original"):
+                        self.refused(windows, f"go-back-{kind}.cmd", starts=NOTHING_CHANGED,
+                                     why=re.escape(f'"{FOLDER}", has no {name}, a file of the ZIP'))
+                windows.restore(name)
+        for kind in ("previous", "original"):
+            for name in copy_names(windows, kind):
+                with self.subTest(missing=name):
+                    kept = windows.read(name)
+                    windows.remove(name)
+                    self.refused(windows, f"go-back-{kind}.cmd", starts=NOTHING_CHANGED,
+                                 why=re.escape(f'there is no {name} in "{FOLDER}"'))
+                    windows.write(name, kept)
+
+    def other_folders(self, windows):
+        """Unpacked where Extract All puts it, Downloads, viewed inside the ZIP from Explorer's Temp folder, or in
+        Program Files (x86): every script changes nothing there, keeps no copy there, and its verdict names the
+        folder and the way to the tunereg folder; nor does the command line of a go-back take another word than
+        /y."""
+        self.a_state_and_its_copies(windows, 17)
+        name = os.path.basename(PACKAGE)[:-4]
+        [(_, profile, _)] = windows.cmd(["echo %USERPROFILE%"])
+        folders = [(profile + "\\Downloads\\" + name, "runs only from"),
+                   (profile + "\\Temp\\Temp1_" + name + ".zip", "was started inside the ZIP")]
+        if windows.bits == 64:
+            folders.append((r"C:\Program Files (x86)\tunereg", "runs only from"))
+        for folder, why in folders:
+            where = windows.unpack(folder)
+            with open(os.path.join(where, "mhz.txt"), "wb") as f:
+                f.write(mhz_file(plan(3, "474")))
+            for script in SCRIPTS:
+                with self.subTest(folder=folder, script=script):
+                    files = sorted(os.listdir(where))
+                    starts = NOT_CHANGED if script == "set-channels.cmd" else NOTHING_CHANGED
+                    screen = self.refused(windows, script, "/y", folder=folder, starts=starts,
+                                          why=re.escape(f'{script} {why}') + r".*" + re.escape(f'"{folder}"'))
+                    if why == "runs only from":
+                        self.assertIn(f'{script} runs only from "{FOLDER}", and this one is in "{folder}".', screen)
+                    self.assertIn(f'unpack it into "{FOLDER}"' if "ZIP" in why else f'Unpack the ZIP into "{FOLDER}"',
+                                  screen)
+                    self.assertEqual(sorted(os.listdir(where)), files, f"{script} changed {folder}")
+        with self.subTest("the tunereg folder by its short name"):
+            # Typed by its short (8.3) name, the tunereg folder is still the one in Program Files.
+            [(_, short, _)] = windows.cmd([f'for %f in ("{FOLDER}") do @echo %~sf'])
+            self.assertNotEqual(short, FOLDER)
+            windows.write("mhz.txt", mhz_file(plan(3, "474")))
+            screen, status = windows.script("set-channels.cmd", "/y", folder=short)
+            self.assertEqual((verdict(screen), status), (set_and_checked(windows, short + "\\mhz.txt"), 0), screen)
+            self.assertClean(windows, "set-channels.cmd by the folder's short name")
+        for args in (["original"], ["/y", "previous"], ["/n"]):
+            with self.subTest(args=args):
+                self.refused(windows, "go-back-previous.cmd", *args, starts=NOTHING_CHANGED,
+                             why="takes nothing on its command line but /y")
 
     def a_copy_held_open(self, windows):
         """A previous copy held open by another program, in each view: no channel and no copy changes, and the
@@ -228,15 +363,15 @@ class Scripts(OnWindows):
             with self.subTest(held=held):
                 copies = windows.copies()
                 with windows.held(held):
-                    screen, status = windows.script("set-channels.cmd")
+                    screen, status = windows.script("set-channels.cmd", "/y")
                 self.assertEqual((verdict(screen), status), (
-                    "No channel was changed: a copy of the key could not be made or named. The lines above say why.",
-                    1), screen)
+                    "No channel was changed: a copy of the key could not be made, checked or named. The lines above "
+                    "say why.", 1), screen)
                 self.assertRegex(screen, re.compile("denied|sharing violation|used by another process", re.I))
                 self.assertViews(windows.views(), state, f"with {held} held")
                 # Every copy stays as it was, not only the one held: the copies of each run go together.
                 self.assertFiles(windows.copies(), copies, f"with {held} held")
-                self.assertEqual([n for n in windows.files() if n.startswith("old-")], [], f"with {held} held")
+                self.assertClean(windows, f"set-channels.cmd with {held} held")
         with self.subTest("a previous copy left aside by a run that was stopped"):
             # The next run gives it its name back first, also where that run stops too.
             copies = windows.copies()
@@ -244,13 +379,32 @@ class Scripts(OnWindows):
             windows.write("old-" + aside, windows.read(aside))
             windows.remove(aside)
             windows.write("make-key.reg", b"make the key\r\n")
-            screen, status = windows.script("set-channels.cmd")
+            screen, status = windows.script("set-channels.cmd", "/y")
             windows.restore("make-key.reg")
             self.assertEqual((verdict(screen)[:len(NOT_CHANGED)], status), (NOT_CHANGED, 1), screen)
             self.assertFiles(windows.copies(), copies, "after a run that found a copy aside")
-            self.assertEqual([n for n in windows.files() if n.startswith("old-")], [])
+            self.assertClean(windows, "a run that found a copy aside")
         self.set_channels(windows, plan(4, "730"),
                           expected={view: set_by(values, hex_list(plan(4, "730"))) for view, values in state.items()})
+
+    def a_copy_cut_short_at_export(self, windows):
+        """reg export cut short, as on a full disk: the copy is not whole, and the run stops before any change,
+        with no copy named and none left behind; so on the first run, and on a later one."""
+        for first in (True, False):
+            with self.subTest("the first run" if first else "a later run"):
+                self.a_state_and_its_copies(windows, 19)
+                if first:
+                    self.no_copies(windows)
+                state, copies = self.full_views(windows, 23), windows.copies()  # a key whose copy is long
+                windows.write("mhz.txt", mhz_file(plan(5, "474")))
+                screen, status = windows.script("set-channels.cmd", "/y", file_size=8192)
+                self.assertEqual((verdict(screen), status), (
+                    "No channel was changed: a copy of the key could not be made, checked or named. The lines above "
+                    "say why.", 1), screen)
+                self.assertIn("tunelist: the copy is not whole: it ends", screen)
+                self.assertViews(windows.views(), state, "a copy cut short")
+                self.assertFiles(windows.copies(), copies, "a copy cut short")
+                self.assertClean(windows, "a copy cut short")
 
     def a_damaged_make_key(self, windows):
         """No key at first, and a make-key.reg that makes none: no view gets the list, and no copy is left that
@@ -261,62 +415,123 @@ class Scripts(OnWindows):
             with self.subTest(name):
                 windows.write("make-key.reg", data)
                 windows.write("mhz.txt", mhz_file(plan(12, "474")))
-                screen, status = windows.script("set-channels.cmd")
+                screen, status = windows.script("set-channels.cmd", "/y")
                 self.assertEqual((verdict(screen)[:len(NOT_CHANGED)], status), (NOT_CHANGED, 1), screen)
                 self.assertEqual(set(windows.views().values()), {None}, screen)
                 self.assertEqual([n for n in windows.files() if COPIES.fullmatch(n) or NEW_COPIES.fullmatch(n)], [])
+                self.assertClean(windows, f"set-channels.cmd with {name} as make-key.reg")
         windows.restore("make-key.reg")
         self.set_channels(windows, plan(12, "474"), expected=windows.each_view(dwords(hex_list(plan(12, "474")))))
         self.go_back(windows, "original", windows.each_view({}), "back to before the first run")
 
     def an_import_that_fails(self, windows):
-        """A removal file that does not import: the first view's import fails after the copies are made, the
-        verdict names that view and the way back, which then gives the state before the run."""
+        """An import that fails after the copies are made: the verdict names the view that was changed and the way
+        back, which then gives the state before the run. In the first view, a removal file that does not import; in
+        the second, an autotune.reg that another program holds from the moment the first view holds the plan."""
         state, _ = self.a_state_and_its_copies(windows, 13)
         windows.write("remove-channels-1-to-499.reg", b"not a registry file\r\n")
         windows.write("mhz.txt", mhz_file(plan(3, "602")))
-        screen, status = windows.script("set-channels.cmd")
+        screen, status = windows.script("set-channels.cmd", "/y")
         first = "64-bit view" if windows.bits == 64 else "registry"
         self.assertEqual((verdict(screen), status), (f"The {first} was changed, but not set: reg could not import a "
                                                      "file. The lines above say why.", 2), screen)
         self.assertIn("Run go-back-previous.cmd to put each view back as it was before this run.", screen)
         windows.restore("remove-channels-1-to-499.reg")
         self.go_back(windows, "previous", state, "back after an import that failed")
+        if windows.bits == 32:
+            return
+        mhz = plan(3, "618")
+        windows.write("mhz.txt", mhz_file(mhz))
+        with windows.held("autotune.reg", until=("64-bit", "1", hex_list(mhz)[0].decode())):
+            screen, status = windows.script("set-channels.cmd", "/y")
+        self.assertEqual((verdict(screen), status), ("The 32-bit view was changed, but not set: reg could not import a "
+                                                     "file. The lines above say why.", 2), screen)
+        self.assertViews(windows.views(), {"64-bit": set_by(state["64-bit"], hex_list(mhz)),
+                                           "32-bit": set_by(state["32-bit"], []),
+                                           "Wow6432Node": set_by(state["32-bit"], [])}, "the second view's import failed")
+        self.go_back(windows, "previous", state, "back after the second view's import failed")
 
     def damaged_copies(self, windows):
-        """Going back with a copy emptied, or replaced by text that is no registry file: that view stays as it
-        was, and the screen says so; on 64-bit Windows the 64-bit view goes back first, and a damaged copy of
-        the 32-bit view leaves it back alone."""
+        """Going back with a copy that is not whole, as a full disk or a copy that was stopped leaves it, or that
+        holds more than the key, or another key: nothing changes, the verdict names the copy and says whether the
+        other copies can go back instead; and set-channels.cmd still sets the channels."""
         self.no_copies(windows)
-        original = self.full_views(windows, 9)
-        previous = {view: set_by(values, hex_list(plan(9, "506"))) for view, values in original.items()}
-        self.set_channels(windows, plan(9, "506"))
-        self.set_channels(windows, plan(3, "602"))
-        now, kept = windows.views(), windows.snapshot()
-        targets = {"previous": previous, "original": original}
+        self.full_views(windows, 9)
+        self.set_channels(windows, plan(9, "506"), args=("/y",), answer=None)
+        self.set_channels(windows, plan(3, "602"), args=("/y",), answer=None)
+        other = {"previous": "original", "original": "previous"}
         for kind in ("previous", "original"):
-            for n, name in enumerate(copy_names(windows, kind)):
-                for damage, data in (("emptied", b""), ("not a registry file", b"channel 1: 474 MHz\r\n")):
+            for name in copy_names(windows, kind):
+                good = windows.read(name)
+                text = good.decode("utf-16")
+                cut = text.index('"3"=')  # the copies hold channels 1 to 9, or to 499
+                damages = [
+                    ("emptied", b""),
+                    ("not a registry file", b"channel 1: 474 MHz\r\n"),
+                    ("cut in the middle of a line", good[:2 + 2 * (cut + 8)]),
+                    ("cut at a line's end", good[:2 + 2 * cut]),
+                    ("with a second key", (text + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"x\"=dword:00000001\r\n\r\n")
+                     .encode("utf-16")),
+                    ("of another key", text.replace("TS972-1]", "TS1-0]").encode("utf-16")),
+                ]
+                for damage, data in damages:
                     with self.subTest(copy=name, damage=damage):
-                        good = windows.read(name)
                         windows.write(name, data)
-                        screen, status = windows.script(f"go-back-{kind}.cmd")
+                        screen = self.refused(windows, f"go-back-{kind}.cmd", "/y", starts=NOTHING_CHANGED,
+                                              why=re.escape(f"Nothing was changed: {name} is not a whole copy of the "
+                                                            "key: the line above says what is wrong."))
+                        self.assertRegex(screen, r"tunelist: the copy is not (whole|a copy of the TV tuner's key alone)")
+                        self.assertIn(f"The {other[kind]} copies are whole: go-back-{other[kind]}.cmd puts the key "
+                                      "back as they hold it.", screen)
                         windows.write(name, good)
-                        if n == 0:
-                            expected = {v: now[v] for v in windows.flags}
-                            said = (f"Nothing was changed: {name} does not import. The lines above say why.", 1)
-                        else:
-                            expected = {"64-bit": targets[kind]["64-bit"], "32-bit": now["32-bit"]}
-                            said = (f"Only the 64-bit view is back: {name} does not import, and the 32-bit view "
-                                    "stays as it was.", 2)
-                        self.assertEqual((verdict(screen), status), said, screen)
-                        views = windows.views()
-                        self.assertViews({v: views[v] for v in windows.flags}, expected, f"going back with {name} {damage}")
-                        windows.set_views(kept)
+                with self.subTest(copy=name, damage="the other copies cut short too"):
+                    # Neither way back is offered then, and set-channels.cmd still sets.
+                    other_name = copy_names(windows, other[kind])[0]
+                    other_good = windows.read(other_name)
+                    windows.write(name, good[:len(good) // 2])
+                    windows.write(other_name, other_good[:len(other_good) // 2])
+                    self.refused(windows, f"go-back-{kind}.cmd", "/y", starts=NOTHING_CHANGED,
+                                 why=re.escape(f"No {other[kind]} copy is whole either."))
+                    views = windows.views()
+                    self.set_channels(windows, plan(3, "602"), args=("/y",), answer=None,
+                                      expected={v: set_by(values, hex_list(plan(3, "602"))) for v, values in views.items()})
+                    for copy_name, data in ((name, good), (other_name, other_good)):  # the originals stay as they were
+                        if copy_name.startswith("original"):
+                            windows.write(copy_name, data)
+
+    def going_back_midway(self, windows):
+        """A go-back that fails once a view has changed: the copy of a view held by another program from the
+        moment its key is removed, which leaves the view changed but not back; and on 64-bit Windows, the copy of
+        the 32-bit view held once the 64-bit view holds its copy's channels, which leaves only the 64-bit view
+        back. Each verdict says so, and going back again gives the state of the copies."""
+        state, _ = self.a_state_and_its_copies(windows, 21)
+        self.set_channels(windows, plan(4, "746"))
+        first = copy_names(windows, "previous")[0]
+        view = "64-bit" if windows.bits == 64 else "one view"
+        with windows.held(first, until=(view, None, "none")):
+            screen, status = windows.script("go-back-previous.cmd", "/y")
+        label = "64-bit view" if windows.bits == 64 else "registry"
+        self.assertEqual((verdict(screen), status), (f"The {label} was changed, but is not back: reg could not remove "
+                                                     f"the key or import {first}.", 2), screen)
+        self.assertIsNone(windows.views()[view], "the key is there after it was removed")
+        self.go_back(windows, "previous", state, "back, after a go-back that stopped midway")
+        if windows.bits == 64:
+            self.set_channels(windows, plan(4, "746"))
+            now = windows.views()
+            channel_1 = state["64-bit"]["1"][1][2:]
+            with windows.held("previous-32.reg", until=("64-bit", "1", channel_1)):
+                screen, status = windows.script("go-back-previous.cmd", "/y")
+            self.assertEqual((verdict(screen), status), ("Only the 64-bit view is back: previous-32.reg does not import, "
+                                                         "and the 32-bit view stays as it was.", 2), screen)
+            views = windows.views()
+            self.assertViews({v: views[v] for v in windows.flags}, {"64-bit": state["64-bit"], "32-bit": now["32-bit"]},
+                             "only the 64-bit view back")
+            self.go_back(windows, "previous", state, "back, after only the 64-bit view went back")
 
     def plans_elsewhere(self, windows):
         """A plan in another folder, with blanks in the names of both; a name without a folder, which is in the
-        tunereg folder; a table by column; and a list in hexadecimal hertz of one's own."""
+        window's folder, as for every Windows command; a table by column; and a list in hexadecimal hertz of
+        one's own."""
         documents = windows.unix(r"C:\users\Public\Documents\TV plans")
         os.makedirs(documents, exist_ok=True)
         elsewhere = r"C:\users\Public\Documents\TV plans\cable plan.txt"
@@ -324,24 +539,25 @@ class Scripts(OnWindows):
             f.write(mhz_file(plan(6, "306")))
         windows.write("mhz.txt", mhz_file(plan(3, "474")))  # not the one named
         before = windows.views()
-        screen, status = windows.script("set-channels.cmd", f'"{elsewhere}"')
+        screen, status = windows.script("set-channels.cmd", f'"{elsewhere}"', answers=["Y"])
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, elsewhere), 0), screen)
         self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(6, "306"))) for v, values in before.items()},
                          "a plan in another folder")
         # A plan named by a path from the window's folder.
-        screen, status = windows.script("set-channels.cmd", r'"TV plans\cable plan.txt"',
+        screen, status = windows.script("set-channels.cmd", r'"TV plans\cable plan.txt"', "/y",
                                         cwd=windows.unix(r"C:\users\Public\Documents"))
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, elsewhere), 0), screen)
-        # A name without a folder is in the tunereg folder, whatever the window's folder.
-        windows.write("other plan.txt", mhz_file(plan(4, "506")))
-        screen, status = windows.script("set-channels.cmd", '"other plan.txt"', cwd=documents)
-        self.assertEqual((verdict(screen), status), (set_and_checked(windows, FOLDER + "\\other plan.txt"), 0), screen)
-        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(4, "506"))) for v, values in before.items()},
-                         "a plan in the tunereg folder")
-        windows.remove("other plan.txt")
+        # A name without a folder is in the window's folder, not in the tunereg folder.
+        with open(os.path.join(documents, "mhz.txt"), "wb") as f:
+            f.write(mhz_file(plan(8, "514")))
+        own_plan = r"C:\users\Public\Documents\TV plans\mhz.txt"
+        screen, status = windows.script("set-channels.cmd", "mhz.txt", "/y", cwd=documents)
+        self.assertEqual((verdict(screen), status), (set_and_checked(windows, own_plan), 0), screen)
+        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(8, "514"))) for v, values in before.items()},
+                         "a plan named without its folder, from the window's folder")
         # A table's column.
         windows.write("table.txt", b"".join(b"%d\t%s MHz\tx\r\n" % (n, m.encode()) for n, m in enumerate(plan(5, "114"), 2)))
-        screen, status = windows.script("set-channels.cmd", "table.txt", "/column", "2")
+        screen, status = windows.script("set-channels.cmd", f'"{FOLDER}\\table.txt"', "/column", "2", "/y")
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, FOLDER + "\\table.txt"), 0), screen)
         self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(5, "114"))) for v, values in before.items()},
                          "a table's second column")
@@ -351,13 +567,13 @@ class Scripts(OnWindows):
         own_path = r"C:\users\Public\Documents\TV plans\own list.txt"
         with open(own, "wb") as f:
             f.write(listing(hex_list(plan(8, "650")), b"\r\n"))
-        screen, status = windows.script("set-channels.cmd", "/hex", f'"{own_path}"')
+        screen, status = windows.script("set-channels.cmd", "/hex", f'"{own_path}"', answers=["Y"])
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, own_path), 0), screen)
         self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(8, "650"))) for v, values in before.items()},
                          "a list of one's own")
         with open(own, "wb") as f:
             f.write(b"1C40AA8\r\n" + listing(hex_list(plan(2, "482")), b"\r\n"))
-        screen, status = windows.script("set-channels.cmd", "/hex", f'"{own_path}"')
+        screen, status = windows.script("set-channels.cmd", "/hex", f'"{own_path}"', "/y")
         self.assertEqual((verdict(screen), status), ("The channels were imported, but the check above finds that a "
                                                      "view does not hold them exactly.", 3), screen)
         self.assertIn('The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be checked: "1C40AA8"',
@@ -365,11 +581,56 @@ class Scripts(OnWindows):
         with open(own, "wb") as f:
             f.write(b"\r\n" + listing(hex_list(plan(2, "482")), b"\r\n"))
         self.refused(windows, "set-channels.cmd", "/hex", f'"{own_path}"', why="sets no channel: its first line is empty")
+        self.assertClean(windows, "plans elsewhere")
+
+    def other_tuning_spaces(self, windows):
+        """A TV program that kept its fine-tuning under another tuning space, where TS972-1 holds none, in each
+        view: the channels are set and checked, the verdict says that the TV program may not read them, why, and
+        what to do, with a status of its own. Where TS972-1 holds AutoTune too, the verdict is the usual one."""
+        self.no_copies(windows)
+        windows.set_views({})
+        mhz = plan(6, "530")
+        for view in windows.flags:
+            with self.subTest(view=view):
+                windows.set_space(view, "TS1-0", [AUTOTUNE])
+                windows.write("mhz.txt", mhz_file(mhz))
+                screen, status = windows.script("set-channels.cmd", "/y")
+                windows.set_space(view, "TS1-0", None)
+                self.assertEqual((verdict(screen), status), (OTHER_SPACE, 4), screen)
+                self.assertIn('  A TV program has kept its fine-tuning under "TS1-0" and none under "TS972-1": it may '
+                              "use that tuning space, and not read these channels.", screen)
+                self.assertIn("Set your TV program's country to Israel and its input to cable, or it will", screen)
+                self.assertViews(windows.views(), windows.each_view(dwords(hex_list(mhz))),
+                                 f"with a tuning space in the {view} view")
+                self.assertClean(windows, f"a tuning space in the {view} view")
+        with self.subTest("TS972-1 holds AutoTune too"):
+            for view in windows.flags:
+                windows.set_space(view, "TS1-0", [AUTOTUNE])
+            windows.set_views({view: HEAD + AUTOTUNE + b"\r\n" for view in windows.flags})
+            screen, status = windows.script("set-channels.cmd", "/y")
+            for view in windows.flags:
+                windows.set_space(view, "TS1-0", None)
+            self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
+            self.assertIn('TVAutoTune holds "TS1-0" (with AutoTune) and "TS972-1" (with AutoTune).', screen)
+
+    def exported_and_set_again(self, windows):
+        """tunelist /export, typed as the guide has it, writes the plan that the key holds, and set again, it sets
+        exactly the same channels, in every view."""
+        mhz = ["471.25", "55.25", "863.750001", "1002", "40", "175.25"]
+        self.set_channels(windows, mhz, args=("/y",), answer=None)
+        views = windows.views()
+        windows.remove("mhz.txt")
+        [_, (_, said, status)] = windows.cmd([f'cd /d "{FOLDER}"', "tunelist.exe /export > mhz.txt"])
+        self.assertEqual(status, 0, said)
+        self.assertEqual(windows.read("mhz.txt"), b"".join(m.encode() + b"\r\n" for m in mhz))
+        screen, status = windows.script("set-channels.cmd", "/y")
+        self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
+        self.assertViews(windows.views(), views, "the exported plan, set again")
 
     def from_explorer(self, windows):
-        """Started as Explorer starts a script, with "Open" or "Run as administrator", the window waits for a key
-        at the end, so that the verdict can be read; typed in a window, the script never waits (set_channels
-        checks that)."""
+        """Started as Explorer starts a script, with "Open" or "Run as administrator", it asks, and the window waits
+        for a key at the end, so that the verdict can be read; typed in a window, the script never waits (the
+        window's lines fail where one does)."""
         windows.write("mhz.txt", mhz_file(plan(12, "474")))
         lines = {"open": r'C:\Windows\system32\cmd.exe /c ""C:\Program Files\tunereg\{}" "',
                  "run as administrator": r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\{}" '}
@@ -377,10 +638,12 @@ class Scripts(OnWindows):
             for script, said in (("set-channels.cmd", set_and_checked(windows)), ("go-back-previous.cmd",
                                                                                  back(windows, "previous"))):
                 with self.subTest(how, script=script):
-                    screen, status, waited = windows.from_explorer(script, line.format(script))
-                    self.assertTrue(waited, f"{script} did not wait for a key: {screen[-300:]}")
+                    screen, status, waited = windows.from_explorer(script, line.format(script), answer="Y")
+                    self.assertTrue(waited, f"{script}, started as Explorer starts it, did not wait for a key at its "
+                                            f"end: {screen[-300:]}")
                     self.assertEqual(status, 0, screen)
                     self.assertEqual(verdict(screen.split(PRESS_A_KEY)[0]), said, screen)
+                    self.assertClean(windows, f"{script} started from Explorer")
 
 
 class Windows64(Scripts):
@@ -389,6 +652,7 @@ class Windows64(Scripts):
     def test_the_scripts(self):
         windows = Windows(self, 64)
         self.every_group(windows)
+
 
 class WithoutRights(Scripts):
     """The scripts on 64-bit Windows in a window without administrator rights."""
@@ -406,7 +670,7 @@ class WithoutRights(Scripts):
         files = windows.files()
         for script, starts in (("set-channels.cmd", NOT_CHANGED), ("go-back-previous.cmd", NOTHING_CHANGED)):
             with self.subTest(script):
-                screen, status = windows.script(script)
+                screen, status = windows.script(script, "/y")
                 self.assertEqual((verdict(screen)[:len(starts)], status), (starts, 1), screen)
                 self.assertIn(f'Run it as administrator: right-click {script} and choose "Run as administrator".',
                               screen)
@@ -414,7 +678,6 @@ class WithoutRights(Scripts):
                 self.assertViews(windows.views(), state, f"{script} without administrator rights")
                 self.assertFiles(windows.files(), files, f"{script} without administrator rights")
                 self.assertEqual(sorted(os.listdir(windows.folder)), sorted([*files, "examples"]))
-
 
 
 class Windows32(Scripts):

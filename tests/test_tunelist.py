@@ -686,6 +686,8 @@ def another_key(key, line, first=False):
 class Copies(unittest.TestCase):
     """tunelist /copy: a copy that reg export wrote is whole, or is said not to be, with what is wrong."""
 
+    maxDiff = None
+
     def test_copies(self):
         cases = [  # name, the copy, its status, what tunelist says
             ("a whole copy", WHOLE_COPY, 0, b""),

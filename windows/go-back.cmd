@@ -3,13 +3,19 @@ rem go-back-previous.cmd and go-back-original.cmd: put the TV tuner's key back, 
 rem this Windows has, as set-channels.cmd copied it: go-back-previous.cmd as it was before the last run of
 rem set-channels.cmd (previous-64.reg and previous-32.reg, or previous.reg on 32-bit Windows),
 rem go-back-original.cmd as it was before the first run (original-64.reg and original-32.reg, or
-rem original.reg). The two are the same script: its name says which copies it puts back. Start it with
-rem "Run as administrator".
+rem original.reg). The two are the same script: its name says which copies it puts back. It runs only from
+rem the folder tunereg in Program Files, which keeps the copies. Start it with "Run as administrator".
+rem
+rem   go-back-previous.cmd                 shows the copies and asks before it changes anything
+rem   go-back-previous.cmd /y              goes back without asking first
 rem
 rem What it does, in order; the first step that fails stops it, and nothing after that step runs:
-rem   1. It makes sure that it can do the whole run: that it may change the tunereg folder, which needs
-rem      administrator rights, and that every copy that it needs is there.
-rem   2. In each view it tries the copy first: a copy that does not import changes nothing, and the view
+rem   1. It makes sure that it can do the whole run: that it runs from the tunereg folder, that it may
+rem      change that folder, which needs administrator rights, that every copy that it needs is there, and
+rem      that tunelist finds each a whole copy of the key, of that key alone.
+rem   2. It names the copies, each with the date and time it was made, and asks "Put the key back as these
+rem      copies hold it? (Y/N)". Any answer but Y stops it here.
+rem   3. In each view it tries the copy first: a copy that does not import changes nothing, and the view
 rem      stays as it is. Only then does it remove the key, with all its values, and import the copy, which
 rem      brings back exactly what the copy holds: the channels and AutoTune, the fine-tuning of the TV
 rem      program. Fine-tuning saved since the copy was made is lost.
@@ -29,7 +35,9 @@ set "script=%~nx0"
 set "copy=%~n0"
 set "copy=%copy:go-back-=%"
 set "before=the first"
+set "other=previous"
 if /i "%copy%"=="previous" set "before=the last"
+if /i "%copy%"=="previous" set "other=original"
 
 rem A window that was opened for this script alone (cmd.exe /c), as Explorer opens one, closes when the
 rem script ends: then the script waits for a key first, so that what it says can be read.
@@ -37,6 +45,13 @@ set "wait="
 set "started=%cmdcmdline%"
 if defined started set "started=%started:"=%"
 if defined started if /i not "%started: /c =%"=="%started%" set "wait=yes"
+
+rem The tunereg folder is in the Program Files of Windows' own kind: in a 32-bit cmd.exe on 64-bit Windows,
+rem ProgramFiles names Program Files (x86), and ProgramW6432 the other one. The script compares its folder
+rem with it by both their long and their short (8.3) names, as Windows compares names: in any letter case.
+set "home=%ProgramFiles%\tunereg"
+if defined ProgramW6432 set "home=%ProgramW6432%\tunereg"
+for %%f in ("%home%") do set "home_short=%%~sf"
 
 rem 64-bit Windows has two registry views, 32-bit Windows one.
 set "one=-64"
@@ -46,31 +61,64 @@ set "two=-32"
 set "two_flag=/reg:32"
 set "two_view=32-bit view"
 if /i "%PROCESSOR_ARCHITECTURE%"=="x86" if not defined PROCESSOR_ARCHITEW6432 goto windows_32
-goto start
+goto arguments
 :windows_32
 set "one="
 set "one_flag="
 set "one_view=registry"
 set "two="
 
-:start
-if not "%~1"=="" goto usage
+rem The command line: nothing, or /y.
+:arguments
+set "yes="
+:argument
+if "%~1"=="" goto arguments_read
+if /i not "%~1"=="/y" goto usage
+set "yes=yes"
+shift
+goto argument
+:arguments_read
 if /i not "%copy%"=="previous" if /i not "%copy%"=="original" goto misnamed
 
-rem 1. Whether the whole run can be done. A trial folder, removed at once, shows that the script may change
-rem the tunereg folder: in Program Files only administrators may.
+rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it puts back. A trial
+rem folder, removed at once, shows that the script may change it: in Program Files only administrators may.
 echo Checking that the key can go back as it was before %before% run of set-channels.cmd ...
+if /i "%here%"=="%home%" goto in_home
+if /i "%~sdp0"=="%home_short%\" goto in_home
+if /i "%here:~-4%"==".zip" goto in_zip
+goto elsewhere
+:in_home
 if exist "%here%\trial-rights\" rd "%here%\trial-rights"
 md "%here%\trial-rights"
 if not exist "%here%\trial-rights\" goto no_rights
 rd "%here%\trial-rights"
 if exist "%here%\trial-rights\" goto no_rights
-set "missing=%copy%%one%.reg"
-if not exist "%here%\%missing%" goto no_copy
-set "missing=%copy%%two%.reg"
-if defined two if not exist "%here%\%missing%" goto no_copy
+if not exist "%here%\tunelist.exe" goto incomplete
+set "file=%copy%%one%.reg"
+if not exist "%here%\%file%" goto no_copy
+"%here%\tunelist.exe" /copy < "%here%\%file%"
+if errorlevel 1 goto not_whole
+if not defined two goto whole
+set "file=%copy%%two%.reg"
+if not exist "%here%\%file%" goto no_copy
+"%here%\tunelist.exe" /copy < "%here%\%file%"
+if errorlevel 1 goto not_whole
 
-rem 2. Each view in turn.
+rem 2. Name the copies, and ask before anything changes.
+:whole
+echo.
+echo It puts the key back as these copies hold it:
+for %%f in ("%here%\%copy%%one%.reg") do echo   %%~nxf, of the %one_view%, made %%~tf
+if defined two for %%f in ("%here%\%copy%%two%.reg") do echo   %%~nxf, of the %two_view%, made %%~tf
+if defined yes goto go_back
+set "answer="
+set /p "answer=Put the key back as these copies hold it? (Y/N) "
+if not defined answer goto not_asked
+set "answer=%answer:"=%"
+if /i not "%answer%"=="y" goto not_asked
+
+rem 3. Each view in turn.
+:go_back
 echo Going back ...
 set "view=%one_view%"
 set "file=%copy%%one%.reg"
@@ -94,7 +142,7 @@ goto end
 
 :usage
 echo.
-echo Nothing was changed: %script% takes nothing on its command line.
+echo Nothing was changed: %script% takes nothing on its command line but /y, which goes back without asking.
 goto end
 
 :misnamed
@@ -103,16 +151,61 @@ echo Nothing was changed: this script must be named go-back-previous.cmd or go-b
 echo ZIP, so that it knows which copies to put back. Unpack the ZIP into the tunereg folder again.
 goto end
 
+:elsewhere
+echo.
+echo Nothing was changed: %script% runs only from "%home%", and this one is in "%here%".
+echo Unpack the ZIP into "%home%", which keeps the copies of the key, and start it there.
+goto end
+
+:in_zip
+echo.
+echo Nothing was changed: %script% was started inside the ZIP, from "%here%".
+echo Open the ZIP, choose Extract All, unpack it into "%home%", and start it there.
+goto end
+
 :no_rights
 echo.
 echo Nothing was changed: the script may not change the tunereg folder, "%here%".
 echo Run it as administrator: right-click %script% and choose "Run as administrator".
 goto end
 
+:incomplete
+echo.
+echo Nothing was changed: the tunereg folder, "%here%", has no tunelist.exe, a file of the ZIP.
+echo Unpack the ZIP into it again. (An antivirus program may have taken a file away.)
+goto end
+
 :no_copy
 echo.
-echo Nothing was changed: there is no %missing% in "%here%" to go back to.
+echo Nothing was changed: there is no %file% in "%here%" to go back to.
 echo set-channels.cmd makes the copies the first time it changes the key.
+goto end
+
+:not_asked
+echo.
+echo.
+echo Nothing was changed: the answer was not Y.
+echo Run the script again, and answer Y to put the key back.
+goto end
+
+rem A copy that is not whole: the other copies may be, and go-back of their name puts them back.
+:not_whole
+if not exist "%here%\%other%%one%.reg" goto no_other
+if defined two if not exist "%here%\%other%%two%.reg" goto no_other
+"%here%\tunelist.exe" /copy < "%here%\%other%%one%.reg" > nul 2> nul
+if errorlevel 1 goto no_other
+if not defined two goto other_whole
+"%here%\tunelist.exe" /copy < "%here%\%other%%two%.reg" > nul 2> nul
+if errorlevel 1 goto no_other
+:other_whole
+echo.
+echo Nothing was changed: %file% is not a whole copy of the key: the line above says what is wrong.
+echo The %other% copies are whole: go-back-%other%.cmd puts the key back as they hold it.
+goto end
+:no_other
+echo.
+echo Nothing was changed: %file% is not a whole copy of the key: the line above says what is wrong.
+echo No %other% copy is whole either. set-channels.cmd sets your channels again, and makes new copies.
 goto end
 
 :first_not_imported

@@ -1,31 +1,36 @@
 @echo off
 rem set-channels.cmd: sets the channels of the TV tuner from a channel plan in MHz, in each registry view
-rem that this Windows has, after keeping copies of the key as it was. Start it with "Run as administrator".
+rem that this Windows has, after showing them and keeping copies of the key as it was. It runs only from the
+rem folder tunereg in Program Files, which keeps the copies. Start it with "Run as administrator".
 rem
 rem   set-channels.cmd                     the plan mhz.txt in the tunereg folder
 rem   set-channels.cmd PLAN                the plan in the file PLAN: a name without a folder is in the
-rem                                        tunereg folder
+rem                                        current folder, as for every Windows command
 rem   set-channels.cmd PLAN /column N      the frequencies in column N of a table
 rem   set-channels.cmd /hex LIST           a list of one's own: each frequency in hertz, eight hexadecimal
 rem                                        digits a line
+rem   /y, anywhere on the command line     sets the channels without asking first
 rem
 rem What it does, in order; the first step that fails stops it, and nothing after that step runs:
-rem   1. It makes sure that it can do the whole run: that it may change the tunereg folder, which needs
-rem      administrator rights, and that the plan and the folder's files are there.
+rem   1. It makes sure that it can do the whole run: that it runs from the tunereg folder, that it may
+rem      change that folder, which needs administrator rights, and that the plan and the folder's files are
+rem      there.
 rem   2. tunelist converts the plan into list.txt, and tunereg converts that into autotune.reg. A plan that
 rem      tunelist refuses, and a file that sets no channel, stop it here.
-rem   3. It makes the key, empty, where there is none, and copies it in each view: original-64.reg and
+rem   3. It shows the channels, and asks "Set these N channels? (Y/N)". Any answer but Y stops it here.
+rem   4. It makes the key, empty, where there is none, and copies it in each view: original-64.reg and
 rem      original-32.reg only the first time, previous-64.reg and previous-32.reg each time (on 32-bit
 rem      Windows, original.reg and previous.reg). Each copy is written under a name that starts with new-,
-rem      and gets its name only once every copy is whole; the previous copies are replaced only where every
-rem      one of them can be.
-rem   4. In each view it removes the channels 1 to 499 and imports autotune.reg.
-rem   5. tunelist checks that each view holds exactly the list.
+rem      tunelist checks that it is a whole copy of the key, and it gets its name only once every copy is
+rem      whole; the previous copies are replaced only where every one of them can be.
+rem   5. In each view it removes the channels 1 to 499 and imports autotune.reg.
+rem   6. tunelist checks that each view holds exactly the list.
 rem go-back-previous.cmd and go-back-original.cmd put the copies back.
 rem
 rem Exit status: 0 the channels are set and checked; 1 no channel was changed; 2 a view was changed but not
 rem set: go-back-previous.cmd puts both views back; 3 the channels were imported, but the check found a
-rem difference.
+rem difference; 4 the channels are set and checked, but a TV program has kept its fine-tuning under another
+rem tuning space, and may not read them.
 rem
 rem Windows' own programs are run by their full path, so that no other program of the same name runs.
 setlocal
@@ -43,6 +48,13 @@ set "started=%cmdcmdline%"
 if defined started set "started=%started:"=%"
 if defined started if /i not "%started: /c =%"=="%started%" set "wait=yes"
 
+rem The tunereg folder is in the Program Files of Windows' own kind: in a 32-bit cmd.exe on 64-bit Windows,
+rem ProgramFiles names Program Files (x86), and ProgramW6432 the other one. The script compares its folder
+rem with it by both their long and their short (8.3) names, as Windows compares names: in any letter case.
+set "home=%ProgramFiles%\tunereg"
+if defined ProgramW6432 set "home=%ProgramW6432%\tunereg"
+for %%f in ("%home%") do set "home_short=%%~sf"
+
 rem 64-bit Windows has two registry views, 32-bit Windows one.
 set "one=-64"
 set "one_flag=/reg:64"
@@ -58,19 +70,24 @@ set "one_flag="
 set "one_view=registry"
 set "two="
 
-rem The command line: the plan, or /hex and a list of one's own, and /column N.
+rem The command line: the plan, or /hex and a list of one's own, /column N, and /y.
 :arguments
 set "plan="
 set "list=%here%\list.txt"
 set "own="
 set "column="
+set "yes="
 :argument
 if "%~1"=="" goto arguments_read
+if /i "%~1"=="/y" goto yes_argument
 if /i "%~1"=="/column" goto column_argument
 if /i "%~1"=="/hex" goto hex_argument
 if defined plan goto usage
-call :where "%~1"
-set "plan=%found%"
+set "plan=%~f1"
+shift
+goto argument
+:yes_argument
+set "yes=yes"
 shift
 goto argument
 :column_argument
@@ -82,8 +99,7 @@ goto argument
 :hex_argument
 if defined plan goto usage
 if "%~2"=="" goto usage
-call :where "%~2"
-set "plan=%found%"
+set "plan=%~f2"
 set "own=yes"
 shift
 shift
@@ -93,18 +109,27 @@ if not defined plan set "plan=%here%\mhz.txt"
 if defined own if defined column goto usage
 if defined own set "list=%plan%"
 
-rem 1. Whether the whole run can be done. A trial folder, removed at once, shows that the script may change
-rem the tunereg folder: in Program Files only administrators may.
+rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it keeps. A trial folder,
+rem removed at once, shows that the script may change it: in Program Files only administrators may.
 echo Checking that the channels can be set from "%plan%" ...
+if /i "%here%"=="%home%" goto in_home
+if /i "%~sdp0"=="%home_short%\" goto in_home
+if /i "%here:~-4%"==".zip" goto in_zip
+goto elsewhere
+:in_home
 if exist "%here%\trial-rights\" rd "%here%\trial-rights"
 md "%here%\trial-rights"
 if not exist "%here%\trial-rights\" goto no_rights
 rd "%here%\trial-rights"
 if exist "%here%\trial-rights\" goto no_rights
-if not exist "%here%\tunelist.exe" goto incomplete
-if not exist "%here%\tunereg.exe" goto incomplete
-if not exist "%here%\make-key.reg" goto incomplete
-if not exist "%here%\remove-channels-1-to-499.reg" goto incomplete
+set "missing=tunelist.exe"
+if not exist "%here%\%missing%" goto incomplete
+set "missing=tunereg.exe"
+if not exist "%here%\%missing%" goto incomplete
+set "missing=make-key.reg"
+if not exist "%here%\%missing%" goto incomplete
+set "missing=remove-channels-1-to-499.reg"
+if not exist "%here%\%missing%" goto incomplete
 if not exist "%plan%" goto no_plan
 
 rem 2. Convert. The files of an earlier run go first, so that only what this run makes can be imported.
@@ -134,7 +159,30 @@ if not exist "%here%\autotune.reg" goto not_written
 "%find%" "=dword:" "%here%\autotune.reg" > nul
 if errorlevel 1 goto sets_nothing
 
-rem 3. Keep the copies of each view, then give them their names.
+rem 3. Show the channels, and ask before anything changes. tunelist shows them in channels.txt, whose first
+rem line gives their count, such as "12 channels, in MHz:"; the file goes once it is read.
+if exist "%here%\channels.txt" del "%here%\channels.txt"
+if exist "%here%\channels.txt" goto not_removed
+"%here%\tunelist.exe" /show < "%list%" > "%here%\channels.txt"
+if errorlevel 2 goto not_shown
+if not exist "%here%\channels.txt" goto not_written
+echo.
+type "%here%\channels.txt"
+set "count="
+for /f "usebackq tokens=1,2" %%a in ("%here%\channels.txt") do if "%%b"=="channels," set "count=%%a channels"
+for /f "usebackq tokens=1,2" %%a in ("%here%\channels.txt") do if "%%b"=="channel," set "count=%%a channel"
+del "%here%\channels.txt"
+if exist "%here%\channels.txt" goto not_removed
+if not defined count goto not_shown
+if defined yes goto copies
+set "answer="
+set /p "answer=Set these %count%? (Y/N) "
+if not defined answer goto not_asked
+set "answer=%answer:"=%"
+if /i not "%answer%"=="y" goto not_asked
+
+rem 4. Keep the copies of each view, then give them their names.
+:copies
 echo Keeping copies of the key ...
 call :copy "%one%" "%one_flag%"
 if errorlevel 1 goto not_copied
@@ -157,7 +205,7 @@ if errorlevel 1 goto not_copied
 if exist "%here%\old-previous%one%.reg" del "%here%\old-previous%one%.reg"
 if defined two if exist "%here%\old-previous%two%.reg" del "%here%\old-previous%two%.reg"
 
-rem 4. Set the channels in each view. From here on a view changes.
+rem 5. Set the channels in each view. From here on a view changes.
 echo Setting the channels ...
 set "changed=%one_view%"
 call :import "%one_flag%"
@@ -167,10 +215,11 @@ set "changed=%two_view%"
 call :import "%two_flag%"
 if errorlevel 1 goto changed
 
-rem 5. Check each view against the list.
+rem 6. Check each view against the list, and whether a TV program keeps its fine-tuning elsewhere.
 :check
 echo Checking ...
 "%here%\tunelist.exe" /check < "%list%"
+if errorlevel 10 goto other_space
 if errorlevel 1 goto differs
 
 echo.
@@ -187,12 +236,25 @@ echo   set-channels.cmd
 echo   set-channels.cmd PLAN
 echo   set-channels.cmd PLAN /column N
 echo   set-channels.cmd /hex LIST
-echo where PLAN is a plan in MHz, N a column of 1 to 99, and LIST a list of one's own in hexadecimal hertz.
+echo where PLAN is a plan in MHz, N a column of 1 to 99, and LIST a list of one's own in hexadecimal hertz;
+echo /y, anywhere, sets the channels without asking first.
 goto end
 
 :bad_column
 if exist "%here%\list.txt" del "%here%\list.txt"
 goto usage
+
+:elsewhere
+echo.
+echo No channel was changed: set-channels.cmd runs only from "%home%", and this one is in "%here%".
+echo Unpack the ZIP into "%home%", which keeps the copies of the key, and start it there.
+goto end
+
+:in_zip
+echo.
+echo No channel was changed: set-channels.cmd was started inside the ZIP, from "%here%".
+echo Open the ZIP, choose Extract All, unpack it into "%home%", and start it there.
+goto end
 
 :no_rights
 echo.
@@ -202,8 +264,8 @@ goto end
 
 :incomplete
 echo.
-echo No channel was changed: the tunereg folder, "%here%", lacks a file of the ZIP.
-echo Unpack the ZIP into it again.
+echo No channel was changed: the tunereg folder, "%here%", has no %missing%, a file of the ZIP.
+echo Unpack the ZIP into it again. (An antivirus program may have taken a file away.)
 goto end
 
 :no_plan
@@ -214,15 +276,15 @@ goto end
 
 :not_removed
 echo.
-echo No channel was changed: list.txt or autotune.reg of an earlier run cannot be removed from "%here%".
-echo Close any program that has it open, and run the script again.
+echo No channel was changed: list.txt, autotune.reg or channels.txt of an earlier run cannot be removed from
+echo "%here%". Close any program that has it open, and run the script again.
 goto end
 
 :refused
 if exist "%here%\list.txt" del "%here%\list.txt"
 echo.
 echo No channel was changed: tunelist refuses the plan "%plan%".
-echo The lines above name each line that it refuses, and why. Mend the plan and run the script again.
+echo The lines above name each line that it refuses, why, and how to mend it. Mend the plan and run the script again.
 goto end
 
 :plan_not_converted
@@ -233,7 +295,7 @@ goto end
 
 :not_written
 echo.
-echo No channel was changed: list.txt or autotune.reg cannot be written in "%here%".
+echo No channel was changed: list.txt, autotune.reg or channels.txt cannot be written in "%here%".
 goto end
 
 :not_converted
@@ -248,13 +310,30 @@ echo.
 echo No channel was changed: "%list%" sets no channel: its first line is empty.
 goto end
 
+:not_shown
+if exist "%here%\channels.txt" del "%here%\channels.txt"
+echo.
+echo No channel was changed: tunelist could not show the channels of "%list%". The lines above say why.
+goto end
+
+:not_asked
+echo.
+echo.
+echo No channel was changed: the answer was not Y.
+echo Run the script again, and answer Y to set these channels.
+goto end
+
 :put_back_aside
 if exist "%here%\old-previous%one%.reg" ren "%here%\old-previous%one%.reg" "previous%one%.reg"
 
 :not_copied
+if exist "%here%\new-original%one%.reg" del "%here%\new-original%one%.reg"
+if exist "%here%\new-previous%one%.reg" del "%here%\new-previous%one%.reg"
+if defined two if exist "%here%\new-original%two%.reg" del "%here%\new-original%two%.reg"
+if defined two if exist "%here%\new-previous%two%.reg" del "%here%\new-previous%two%.reg"
 echo.
-echo No channel was changed: a copy of the key could not be made or named. The lines above say why.
-echo Mend that, such as a copy that another program holds open, and run the script again.
+echo No channel was changed: a copy of the key could not be made, checked or named. The lines above say why.
+echo Mend that, such as a full disk or a copy that another program holds open, and run the script again.
 goto end
 
 :changed
@@ -271,18 +350,23 @@ echo Run go-back-previous.cmd to put each view back as it was before this run, o
 set "status=3"
 goto end
 
+:other_space
+echo.
+echo Set and checked under TS972-1, but a TV program has kept its fine-tuning under another tuning space.
+echo The check above names it, TS^<n^>-^<m^>: the TV program may use that tuning space, and not read these
+echo channels. n is the tuning space, by convention the country code (972 is Israel), and m the input, 0
+echo for antenna or 1 for cable. Set your TV program's country to Israel and its input to cable, or it will
+echo not read these channels.
+set "status=4"
+goto end
+
 :end
 if defined wait pause
 exit /b %status%
 
-rem Where a file named on the command line is: a name without a folder is in the tunereg folder.
-:where
-set "found=%~f1"
-if "%~1"=="%~nx1" set "found=%here%\%~nx1"
-exit /b 0
-
 rem Makes the key in a view where there is none, so that there is always a key to copy, then copies it under
-rem the new- names: new-original only where there is no original copy yet, new-previous each time.
+rem the new- names, and has tunelist check that each copy is whole: new-original only where there is no
+rem original copy yet, new-previous each time.
 :copy
 rem A run that was stopped while a previous copy was moved aside left it as old-previous: it goes back first.
 if exist "%here%\old-previous%~1.reg" if not exist "%here%\previous%~1.reg" ren "%here%\old-previous%~1.reg" "previous%~1.reg"
@@ -299,10 +383,14 @@ if exist "%here%\original%~1.reg" goto copy_previous
 "%reg%" export "%key%" "%here%\new-original%~1.reg" /y %~2
 if errorlevel 1 exit /b 1
 if not exist "%here%\new-original%~1.reg" exit /b 1
+"%here%\tunelist.exe" /copy < "%here%\new-original%~1.reg"
+if errorlevel 1 exit /b 1
 :copy_previous
 "%reg%" export "%key%" "%here%\new-previous%~1.reg" /y %~2
 if errorlevel 1 exit /b 1
 if not exist "%here%\new-previous%~1.reg" exit /b 1
+"%here%\tunelist.exe" /copy < "%here%\new-previous%~1.reg"
+if errorlevel 1 exit /b 1
 exit /b 0
 
 rem Gives a view's new original copy its name, where there is no original copy: that one is never replaced.
