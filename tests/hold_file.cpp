@@ -17,6 +17,7 @@ namespace {
 
 constexpr wchar_t key_path[] = L"SOFTWARE\\Microsoft\\TV System Services\\TVAutoTune\\TS972-1";
 constexpr DWORD poll_ms = 2;
+constexpr DWORD give_up_ms = 30000;
 
 // Whether the key in a view is as the arguments wait for.
 bool ready(REGSAM view, const wchar_t *channel, const wchar_t *data)
@@ -50,7 +51,15 @@ int wmain(int argc, wchar_t **argv)
         while (!ready(view, argv[3], argv[4]))
             Sleep(poll_ms);
     }
-    HANDLE file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A program that still reads the file, such as the step that the key shows done, lets it go soon.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (DWORD waited = 0; file == INVALID_HANDLE_VALUE; waited += poll_ms) {
+        file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_SHARING_VIOLATION || waited > give_up_ms))
+            break;
+        if (file == INVALID_HANDLE_VALUE)
+            Sleep(poll_ms);
+    }
     if (file == INVALID_HANDLE_VALUE) {
         std::printf("cannot open the file: Windows error %lu\n", GetLastError());
         return 1;

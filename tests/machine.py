@@ -345,10 +345,11 @@ class Windows:
         """Makes a tuning space of a TV program's under TVAutoTune in a view, with these value lines, or removes
         it for None."""
         key = GUIDE_KEY.rsplit("\\", 1)[0].replace("HKLM", "HKEY_LOCAL_MACHINE") + "\\" + name
-        data = HEAD.split(b"[")[0] + b"[-%s]\r\n" % key.encode()
+        # reg delete, since Wine's reg import removes a key of the 64-bit view, whatever view it is given.
+        self.reg("delete", key, "/f", *self.flags[view])
         if values is not None:
-            data += b"[%s]\r\n" % key.encode() + b"".join(v + b"\r\n" for v in values)
-        self.import_data(data, self.flags[view])
+            data = HEAD.split(b"[")[0] + b"[%s]\r\n" % key.encode() + b"".join(v + b"\r\n" for v in values)
+            self.import_data(data, self.flags[view])
 
     def unpack(self, folder):
         """The ZIP unpacked into another folder, as Extract All would; where it is, on drive C:."""

@@ -285,8 +285,15 @@ class Check(unittest.TestCase):
         return subprocess.run(RUNNER + list(args), capture_output=True, timeout=TIMEOUT, **kwargs)
 
     def reg(self, *args):
-        """Wine's 64-bit reg, which reads and writes either view as 64-bit Windows' reg does."""
-        return subprocess.run([WINE64, "reg", *args], capture_output=True, timeout=TIMEOUT)
+        """Wine's 64-bit reg, which reads and writes either view as 64-bit Windows' reg does. Under load Wine now
+        and then ends it with a failure and no word: it is started again, up to three times."""
+        for _ in range(3):
+            result = subprocess.run([WINE64, "reg", *args], capture_output=True, timeout=TIMEOUT)
+            if result.returncode == 0 or result.stdout or result.stderr:
+                break
+            print(f"Wine ended reg {' '.join(args)} with {result.returncode} and no word; starting it again",
+                  flush=True)
+        return result
 
     def set_keys(self, key_64, key_32, spaces=None):
         """Makes the key in each view anew with these value lines, or removes it for None, with one import: the

@@ -348,7 +348,9 @@ class Scripts(OnWindows):
             windows.write("mhz.txt", mhz_file(plan(3, "474")))
             screen, status = windows.script("set-channels.cmd", "/y", folder=short)
             self.assertEqual((verdict(screen), status), (set_and_checked(windows, short + "\\mhz.txt"), 0), screen)
-            self.assertClean(windows, "set-channels.cmd by the folder's short name")
+            screen, status = windows.script("go-back-previous.cmd", "/y", folder=short)
+            self.assertEqual((verdict(screen), status), (back(windows, "previous"), 0), screen)
+            self.assertClean(windows, "the scripts by the folder's short name")
         for args in (["original"], ["/y", "previous"], ["/n"]):
             with self.subTest(args=args):
                 self.refused(windows, "go-back-previous.cmd", *args, starts=NOTHING_CHANGED,
