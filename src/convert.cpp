@@ -213,6 +213,38 @@ void add_row(Columns &c, const Row &row)
     ++c.rows;
 }
 
+// The column statistics of a table's rows, kept apart for each count of fields that its rows of frequencies
+// have, so that the columns named are those of the rows that line up: of the count that most rows have.
+constexpr int counts_kept = 8;  // a table's rows have few counts of fields: rows beyond them are not named from
+struct Table {
+    int fields[counts_kept];
+    Columns columns[counts_kept];
+    int kept;
+};
+
+void add_to_table(Table &table, const Row &row)
+{
+    int at = 0;
+    while (at < table.kept && table.fields[at] != row.fields)
+        ++at;
+    if (at == counts_kept)
+        return;
+    if (at == table.kept)
+        table.fields[table.kept++] = row.fields;
+    add_row(table.columns[at], row);
+}
+
+// The statistics of the rows that line up, those of the count of fields that most rows have.
+const Columns &usual_rows(const Table &table)
+{
+    static const Columns none{};
+    const Columns *most = &none;
+    for (int i = 0; i < table.kept; ++i)
+        if (table.columns[i].rows > most->rows)
+            most = &table.columns[i];
+    return *most;
+}
+
 // The columns that hold a frequency on every row of frequencies and are no channel numbers, but for except;
 // at most limit of them, in named; returns how many.
 int frequency_columns(const Columns &c, int except, int *named, int limit)
@@ -635,7 +667,7 @@ struct Run {
     Kept channels[channel_limit];
     int count;
     Told told;
-    Columns columns;
+    Table table;
     Counts counts;
     int number;              // of the line read last
     Line blank;              // the first empty line after the last frequency
@@ -687,7 +719,7 @@ bool take(Run &run, Line &line)
     // The columns that a refusal names are those of the table's rows: of every row of frequencies of a table,
     // and of the rows among the lines of a plan.
     if (run.row.any && (run.column > 0 || run.row.fields > 1))
-        add_row(run.columns, run.row);
+        add_to_table(run.table, run.row);
     if (run.row.any) {
         run.after_frequencies = true;
         ++run.counts.rows[run.row.fields];
@@ -732,7 +764,7 @@ int convert(int column)
     if (column > 0)
         mark_misaligned(run.channels, run.count, run.counts);
     const Counting counting = mark_channel_numbers(run.channels, run.count);
-    const Plan plan{column, &run.columns};
+    const Plan plan{column, &usual_rows(run.table)};
     const auto refused = [](const Kept &k) { return k.found.reading != Reading::frequency; };
     if (run.told.early_count > 0 || std::any_of(run.channels, run.channels + run.count, refused)) {
         const int status = say_refusals(run.told, run.channels, run.count, plan, run.limit ? run.number : 0);

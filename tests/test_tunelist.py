@@ -412,6 +412,11 @@ TABLES = [
      b"".join(refused_in(n + 1, 2, b"%d" % (40 + n), u(f"{HEBREW} {40 + n} {471.25 + 8 * n}"), CHANNEL_NUMBER)
               for n in range(7))
      + counting_up(b"column 2 holds channel numbers", (40, 1), (41, 2), b"Take the frequencies with /column 3 instead.")),
+    ("the whole rows of a table with a cell that spans rows", 0, lines(b"VHF\tS21\t303.25\t308.75",
+                                                                     b"S22\t311.25\t316.75", b"S23\t319.25\t324.75"),
+     b"", 3, refusals((1, b"VHF<09>S21<09>303.25<09>308.75", several_numbers(columns(2, 3))),
+                      (2, b"S22<09>311.25<09>316.75", several_numbers(columns(2, 3))),
+                      (3, b"S23<09>319.25<09>324.75", several_numbers(columns(2, 3))))),
     ("the whole rows of that table", 0, lines(*[u(f"{HEBREW} {40 + n} {471.25 + 8 * n}") for n in range(2)]), b"", 3,
      refusals(*[(n + 1, u(f"{HEBREW} {40 + n} {471.25 + 8 * n}"), several_numbers(columns(3))) for n in range(2)])),
 ]
