@@ -10,8 +10,6 @@
 #include <iterator>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 #else
 #include <cstdlib>
@@ -262,13 +260,6 @@ void put_console(std::FILE *to, const char *text, std::size_t size)
 #endif
 
 }  // namespace
-
-void read_bytes()
-{
-#ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-}
 
 bool is_utf8(const char *text, int size)
 {

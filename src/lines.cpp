@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "tunelist.h"
 
 namespace {
@@ -12,6 +17,13 @@ constexpr int decimals = 6;  // a frequency in MHz has six decimals at most: the
 constexpr unsigned decimal_base = 10;
 
 }  // namespace
+
+void read_bytes()
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+}
 
 bool read_line(Line &line)
 {

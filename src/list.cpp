@@ -1,6 +1,7 @@
 // Reading a list in hexadecimal hertz, as tunereg and the Registry Editor read it, for the check; and
 // showing its channels as a user knows them, each with its number and its frequency in MHz.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,8 +95,8 @@ int show_list()
     char mhz[mhz_size];
     int widest = 1;
     for (int c = 0; c < list.count; ++c)
-        if (list.known[c] && mhz_text(mhz, list.hz[c]) > widest)
-            widest = mhz_text(mhz, list.hz[c]);
+        if (list.known[c])
+            widest = std::max(widest, mhz_text(mhz, list.hz[c]));
     const int cell = 4 + 2 + widest + 3;  // the channel's number, a colon and a blank, the frequency, 3 blanks
     const int a_row = (screen_width + 3) / cell > 0 ? (screen_width + 3) / cell : 1;
     say(stdout, "%d channel%s, in MHz:\n", list.count, list.count == 1 ? "" : "s");
