@@ -189,12 +189,36 @@ int read_keys(Key (&keys)[2])
     return 1;
 }
 
+// Replaces a file with another, in one step: the file is whole before, and after.
+bool replace_file(const char *from, const char *to)
+{
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// A file's full path, as Windows would open it, for saying where a file is.
+const char *full_path(const char *file)
+{
+    static char path[MAX_PATH];
+    const DWORD size = GetFullPathNameA(file, sizeof path, path, nullptr);
+    return size > 0 && size < sizeof path ? path : file;
+}
+
 #else
 
 // Other systems have no registry to check.
 int read_keys(Key (&)[2])
 {
     return 0;
+}
+
+bool replace_file(const char *from, const char *to)
+{
+    return std::rename(from, to) == 0;
+}
+
+const char *full_path(const char *file)
+{
+    return file;
 }
 
 #endif
@@ -448,15 +472,57 @@ bool alike(const Key (&keys)[2], const int (&counts)[2])
     return true;
 }
 
+// Writes the plan in MHz into a file, through a file of its own beside it that replaces it only once the whole
+// plan is written, so that a plan is never emptied or cut; says where it is.
+int write_plan_file(const char *file, const Key &key, int count)
+{
+    static char temporary[4096];
+    if (std::snprintf(temporary, sizeof temporary, "%s.new", file) >= static_cast<int>(sizeof temporary)) {
+        put(stderr, "tunelist: the file's name is too long\n");
+        return status_failed;
+    }
+    std::FILE *to = std::fopen(temporary, "w");
+    if (to == nullptr) {
+        complain("cannot write the plan");
+        return status_failed;
+    }
+    char mhz[mhz_size];
+    for (int c = 0; c < count; ++c) {
+        mhz_text(mhz, key.channels[c].hz);
+        std::fputs(mhz, to);
+        std::fputs("\n", to);
+    }
+    const bool written = std::fflush(to) == 0 && !std::ferror(to);
+    if (std::fclose(to) != 0 || !written) {
+        complain("cannot write the plan");
+        std::remove(temporary);
+        return status_failed;
+    }
+    if (!replace_file(temporary, file)) {
+        complain("cannot replace the plan");
+        std::remove(temporary);
+        return status_failed;
+    }
+    say(stdout, "The plan that the key holds, %d channel%s, is in ", count, count == 1 ? "" : "s");
+    show_name(stdout, full_path(file));
+    put(stdout, ".\n");
+    return finish(status_done);
+}
+
 }  // namespace
 
 int check()
 {
     static Expected list;
-    int status = read_list(list) ? status_done : status_different;
+    bool in_mhz = false;
+    int status = read_list(list, in_mhz) ? status_done : status_different;
     if (std::ferror(stdin)) {
         complain("cannot read the list");
         return status_failed;
+    }
+    if (in_mhz) {
+        put(stderr, "tunelist: this is a plan in MHz, not a list: check it with tunelist < mhz.txt | tunelist /check\n");
+        return status_usage;
     }
     static Key keys[2];
     const int views = read_keys(keys);
@@ -467,7 +533,7 @@ int check()
     return finish(views == 0 ? status_failed : status);
 }
 
-int export_plan()
+int export_plan(const char *file)
 {
     static Key keys[2];
     const int views = read_keys(keys);
@@ -486,6 +552,8 @@ int export_plan()
         return status_different;
     for (int v = 0; v < views; ++v)
         say_left_out(keys[v]);
+    if (file != nullptr)
+        return write_plan_file(file, keys[0], counts[0]);
     for (int c = 0; c < counts[0]; ++c) {
         print_mhz(stdout, keys[0].channels[c].hz);
         put(stdout, "\n");

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tunelist.h"
+#include "plan.h"
 
 namespace {
 
@@ -21,13 +21,29 @@ bool is_hex(const char *text)
 
 }  // namespace
 
-bool read_list(Expected &list)
+bool read_list(Expected &list, bool &in_mhz)
 {
     bool whole = true;
     list.count = 0;
     int number = 0;
     int ended = 0;  // the first line with no text, which ends the list for tunereg
-    Line line;
+    static Line line;
+    // The lines that are not eight hexadecimal digits, said once the list is read: unless every one of them is a
+    // frequency in MHz, and none is hexadecimal, as in a plan given where a list is due.
+    static Line odd[channel_limit];
+    static int odd_numbers[channel_limit];
+    int odd_count = 0;
+    int in_mhz_count = 0;
+    const auto say_odd = [&]() {
+        for (int i = 0; i < odd_count && !in_mhz; ++i) {
+            say(stdout, "The list: line %d is not eight hexadecimal digits, so channel %d cannot be checked: ",
+                odd_numbers[i], odd_numbers[i]);
+            show(stdout, odd[i]);
+            put(stdout, "\n");
+        }
+        odd_count = 0;
+    };
+    in_mhz = false;
     bool more = true;
     while (more && read_line(line)) {
         ++number;
@@ -48,6 +64,7 @@ bool read_list(Expected &list)
             continue;
         }
         if (ended != 0) {
+            say_odd();
             say(stdout,
                 "The list: line %d has no text, so tunereg ends the list there, and line %d and every later line set "
                 "no channel.\n",
@@ -55,6 +72,7 @@ bool read_list(Expected &list)
             return false;
         }
         if (list.count == channel_limit) {
+            say_odd();
             say(stdout,
                 "The list has more than 499 lines: tunereg sets channels 1 to 499 only, and line %d and every later "
                 "line set none.\n",
@@ -64,14 +82,16 @@ bool read_list(Expected &list)
         list.known[list.count] = is_hex(line.text);
         list.hz[list.count] = std::strtoul(line.text, nullptr, hex_base);
         if (!list.known[list.count]) {
-            say(stdout, "The list: line %d is not eight hexadecimal digits, so channel %d cannot be checked: ", number,
-                number);
-            show(stdout, line);
-            put(stdout, "\n");
+            odd[odd_count] = line;
+            odd_numbers[odd_count++] = number;
+            const Text t{line.text, line.text + line.size, line.utf8};
+            in_mhz_count += read_cell(t, true).value == Value::frequency;
             whole = false;
         }
         ++list.count;
     }
+    in_mhz = list.count > 0 && in_mhz_count == list.count;
+    say_odd();
     if (std::ferror(stdin))
         return false;
     if (list.count == 0) {
@@ -84,10 +104,16 @@ bool read_list(Expected &list)
 int show_list()
 {
     static Expected list;
-    const bool whole = read_list(list);
+    bool in_mhz = false;
+    const bool whole = read_list(list, in_mhz);
     if (std::ferror(stdin)) {
         complain("cannot read the list");
         return status_failed;
+    }
+    if (in_mhz) {
+        put(stderr, "tunelist: this is a plan in MHz, not a list: show its channels with tunelist < mhz.txt | "
+                    "tunelist /show\n");
+        return status_usage;
     }
     if (list.count == 0)
         return finish(status_different);

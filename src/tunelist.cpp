@@ -1,6 +1,7 @@
 // tunelist: turns the frequencies of a channel plan, one a line in MHz on standard input, into the list that
 // tunereg reads, on standard output: each frequency in hertz as eight hexadecimal digits a line, in the same
-// order. "tunelist /column N" reads the Nth field of each row of a table. "tunelist /show" shows the channels
+// order. "tunelist /column N" reads the Nth cell of each row of a table, and "tunelist /columns" names the
+// columns of a table that give a list. "tunelist /show" shows the channels
 // of such a list; "tunelist /check" says whether the TV tuner's key holds exactly its channels, in each
 // registry view that Windows has; "tunelist /export" writes the channels that the key holds as a plan in MHz;
 // "tunelist /copy" says whether a file that reg export wrote is a whole copy of the key. "tunelist /?" says how
@@ -21,14 +22,31 @@ namespace {
 
 constexpr char help_option[] = "/?";
 constexpr char column_option[] = "/column";
+constexpr char export_option[] = "/export";
 constexpr int decimal_base = 10;
+
+int convert_plan()
+{
+    return convert(0, false);
+}
+
+int name_columns()
+{
+    return convert(0, true);
+}
+
+int export_to_output()
+{
+    return export_plan(nullptr);
+}
 
 // The options that take nothing after them, and what each runs.
 struct Option {
     const char *name;
     int (*run)();  // cppcheck-suppress unusedStructMember ; main calls it
 };
-constexpr Option options[] = {{"/show", show_list}, {"/check", check}, {"/export", export_plan}, {"/copy", check_copy}};
+constexpr Option options[] = {{"/show", show_list},          {"/check", check},       {export_option, export_to_output},
+                              {"/copy", check_copy},          {"/columns", name_columns}};
 
 constexpr char usage[] = "use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt "
                          "to convert column N of a table, tunelist /show < list.txt to show a list, tunelist /check "
@@ -38,47 +56,59 @@ constexpr char help[] =
     "tunelist turns a channel plan into the list that tunereg reads, and checks the registry against it.\n"
     "\n"
     "  tunelist < mhz.txt > list.txt\n"
-    "      Reads one frequency in MHz a line, such as 474 or 471.25, from 40 to 1002 MHz, and writes each\n"
-    "      in hertz as eight hexadecimal digits a line. A unit after the number may be MHz in any letter\n"
-    "      case, the Russian \xD0\x9C\xD0\x93\xD1\x86 or the Hebrew \xD7\x9E\xD7\x92\xD7\x94-\xD7\x94\xD7\xA8\xD7\xA5, "
-    "\xD7\x9E\xD7\x92\xD7\x94 \xD7\x94\xD7\xA8\xD7\xA5 or \xD7\x9E\xD7\x94\"\xD7\xA6. Where a line is not such a\n"
-    "      frequency, it writes nothing, and names each such line on the screen, with the way to mend it.\n"
-    "      Whole numbers that count up by one are channel numbers, not frequencies, since no two TV\n"
-    "      channels lie 1 MHz apart: a plan that holds them is refused.\n"
+    "      Reads one frequency in MHz a line, such as 474, 471.25 or 471,25, from 40 to 1002 MHz, and\n"
+    "      writes each in hertz as eight hexadecimal digits a line. A unit after the number may be MHz in\n"
+    "      any letter case, the Russian \xD0\x9C\xD0\x93\xD1\x86 or the Hebrew "
+    "\xD7\x9E\xD7\x92\xD7\x94-\xD7\x94\xD7\xA8\xD7\xA5, \xD7\x9E\xD7\x92\xD7\x94 \xD7\x94\xD7\xA8\xD7\xA5 or "
+    "\xD7\x9E\xD7\x94\"\xD7\xA6. The lines above the first\n"
+    "      frequency, such as a table's header, the lines below the last, and comments (# or // at the\n"
+    "      start of a line) are skipped. A scan file's FREQUENCY = lines and a channels.conf's\n"
+    "      frequencies are read in hertz, each frequency once; a plan written across one line gives its\n"
+    "      frequencies in order. Where a line is not such a frequency, it writes nothing, and names the\n"
+    "      lines on the screen, each reason once, with the way to mend them. No two TV channels lie less\n"
+    "      than 3 MHz apart, so such frequencies, and channel numbers, are refused: end a line with !\n"
+    "      where its channel is meant so close to another one.\n"
     "  tunelist /column N < table.txt > list.txt\n"
-    "      The same with the Nth field of each row of a table. A row is split at its tabs; else at its\n"
-    "      bars (|), where the bars at its start and end make no field; else at its semicolons, where a\n"
-    "      comma is the decimal mark; else at its commas, where it has two at least or a point, as a CSV\n"
-    "      whose decimal mark is the point (a row with one comma between digits, such as 21,474, could\n"
-    "      be one number with a decimal comma, and is refused); else at its blanks. Every row of\n"
-    "      frequencies must have as many fields as the table's other rows, or it is refused.\n"
+    "      The same with column N of each row of a table; /column -N counts from the end of each row,\n"
+    "      for a table that a cell spanning several rows shifts. A row is split at its tabs; else at its\n"
+    "      bars (|), where the bars at its start and end make no column; else at its semicolons; else at\n"
+    "      its commas, as a CSV whose decimal mark is the point; else at its blanks, where a unit after a\n"
+    "      number, and a range such as 44 to 51, stay in their cell. A cell in double quotes is one cell.\n"
+    "      A comma between digits is a decimal comma between tabs, bars or semicolons, and in a plan that\n"
+    "      writes no decimal point. Where a plan is a table, tunelist tries each of its columns with the\n"
+    "      same rules, and names those that give a list, with their channels.\n"
+    "  tunelist /columns < table.txt\n"
+    "      Writes the columns of a table that give a list, one a line, such as 3, for a script to ask.\n"
     "  tunelist /show < list.txt\n"
     "      Shows the channels that a list sets, each with its frequency in MHz.\n"
     "  tunelist /check < list.txt\n"
     "      Says whether the TV tuner's key holds exactly the channels of the list, in each registry view,\n"
     "      which tuning spaces the registry holds, and whether a TV program has kept its fine-tuning under\n"
     "      another one. It only reads the registry.\n"
-    "  tunelist /export > mhz.txt\n"
-    "      Writes the channels that the key holds, channel 1 first, as a plan in MHz, one a line. It only\n"
-    "      reads the registry.\n"
+    "  tunelist /export mhz.txt\n"
+    "      Writes the channels that the key holds, channel 1 first, as a plan in MHz, one a line, into\n"
+    "      mhz.txt, which it replaces only once the whole plan is written; where the key holds no plan,\n"
+    "      mhz.txt stays as it was. Without a file, it writes to standard output. It only reads the\n"
+    "      registry.\n"
     "  tunelist /copy < previous-64.reg\n"
     "      Says whether a file that reg export wrote is a whole copy of the TV tuner's key alone.\n"
     "\n"
     "Exit status:\n"
     "  0  the plan was converted, the list shown, every view holds exactly the list, the plan\n"
-    "     exported, or the copy is whole\n"
+    "     exported, the columns named, or the copy is whole\n"
     "  1  a view does not hold the list, the list sets a channel that cannot be checked, the key holds\n"
-    "     no plan to export, or the copy is not whole\n"
+    "     no plan to export, no column is to be named, or the copy is not whole\n"
     "  2  the input, the output or the registry could not be read or written\n"
     "  3  a line is not a frequency in MHz, such as a channel number\n"
     "  4  a frequency is 0, or below 40 or above 1002 MHz, where no TV channel lies\n"
-    "  5  an empty line comes before a frequency\n"
+    "  5  an empty line comes between two frequencies\n"
     "  6  the plan holds more than 499 frequencies\n"
     "  7  the plan holds no frequency\n"
     "  8  the plan is saved as UTF-16\n"
-    "  9  the command line is not understood\n"
+    "  9  the command line is not understood, or /show or /check was given a plan in MHz\n"
     "  10 every view holds exactly the list, but a TV program has kept its fine-tuning under another\n"
-    "     tuning space, and may not read these channels\n";
+    "     tuning space, and may not read these channels\n"
+    "  11 the plan is a table: take one of the columns named with /column N\n";
 
 // Whether an argument is an option, whose letters may be in either case.
 bool is_option(const char *arg, const char *option)
@@ -98,12 +128,15 @@ const Option *option_of(const char *arg)
     return found != std::end(options) ? found : nullptr;
 }
 
-// A column number, 1 to 99, or 0.
+// A column number, 1 to 99 or -1 to -99, or 0.
 int column_number(const char *arg)
 {
-    if (std::strlen(arg) > 2 || std::strspn(arg, "0123456789") != std::strlen(arg) || arg[0] == '0')
+    const int sign = *arg == '-' ? -1 : 1;
+    const char *digits = arg + (sign < 0 ? 1 : 0);
+    if (std::strlen(digits) > 2 || std::strspn(digits, "0123456789") != std::strlen(digits) || digits[0] == '0')
         return 0;
-    return static_cast<int>(std::strtol(arg, nullptr, decimal_base));
+    const int n = static_cast<int>(std::strtol(digits, nullptr, decimal_base));
+    return n <= column_limit ? sign * n : 0;
 }
 
 // Says which argument is not understood, the first that is not where it could be.
@@ -113,7 +146,9 @@ int not_understood(int argc, char **argv)
     if (argc > 2 && option_of(argv[1]) != nullptr)
         at = 2;
     if (argc > 2 && is_option(argv[1], column_option))
-        at = column_number(argv[2]) > 0 ? 3 : 2;
+        at = column_number(argv[2]) != 0 ? 3 : 2;
+    if (argc > 3 && is_option(argv[1], export_option))
+        at = 3;
     const char *arg = argv[at];
     put(stderr, "tunelist: ");
     show_name(stderr, arg);
@@ -127,14 +162,16 @@ int main(int argc, char **argv)
 {
     read_bytes();
     if (argc == 1)
-        return convert(0);
+        return convert_plan();
     if (argc == 2 && std::strcmp(argv[1], help_option) == 0) {
         put(stdout, help);
         return finish(status_done);
     }
     if (argc == 2 && option_of(argv[1]) != nullptr)
         return option_of(argv[1])->run();
-    if (argc == 3 && is_option(argv[1], column_option) && column_number(argv[2]) > 0)
-        return convert(column_number(argv[2]));
+    if (argc == 3 && is_option(argv[1], column_option) && column_number(argv[2]) != 0)
+        return convert(column_number(argv[2]), false);
+    if (argc == 3 && is_option(argv[1], export_option))
+        return export_plan(argv[2]);
     return not_understood(argc, argv);
 }

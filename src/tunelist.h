@@ -1,6 +1,6 @@
 // What the parts of tunelist share: its exit statuses, its limits, the letters of a line, reading a line and
-// showing a text on the screen. tunelist.cpp reads the command line; convert.cpp converts a channel plan, with
-// fields.cpp reading its lines' fields and numbers; list.cpp reads a list as tunereg reads it, and shows it;
+// showing a text on the screen. tunelist.cpp reads the command line; convert.cpp converts a channel plan, in the
+// stages that plan.h names; list.cpp reads a list as tunereg reads it, and shows it;
 // check.cpp reads the registry, for the check and the export; copy.cpp checks a copy of the key that reg
 // export wrote; letters.cpp and lines.cpp hold what they all use.
 
@@ -21,8 +21,10 @@ constexpr int status_none = 7;
 constexpr int status_utf16 = 8;
 constexpr int status_usage = 9;
 constexpr int status_other_space = 10;
+constexpr int status_table = 11;
 
 constexpr int line_size = 256;      // room for 255 characters, enough for a table's row, and a NUL
+constexpr int column_limit = 99;    // the most cells of a row that tunelist reads, and the highest /column N
 constexpr int channel_limit = 499;  // the most values that tunereg writes, and so the most channels
 constexpr unsigned long hz_per_mhz = 1000000;
 constexpr unsigned long band_lowest = 40 * hz_per_mhz;     // no TV channel of any plan lies below band I, above 40
@@ -99,8 +101,9 @@ void complain(const char *what);
 // Standard output written, or the reason that it could not be: the status to end with.
 int finish(int status);
 
-// tunelist < mhz.txt > list.txt, or with column > 0, tunelist /column N < table.txt > list.txt
-int convert(int column);
+// tunelist < mhz.txt > list.txt, or with a column, tunelist /column N < table.txt > list.txt (N below 0 counts
+// from a row's end); with columns, tunelist /columns < table.txt, the columns of a table that give a list.
+int convert(int column, bool columns);
 
 // tunelist /show < list.txt
 int show_list();
@@ -108,8 +111,8 @@ int show_list();
 // tunelist /check < list.txt
 int check();
 
-// tunelist /export > mhz.txt
-int export_plan();
+// tunelist /export > mhz.txt, or with a file, tunelist /export mhz.txt
+int export_plan(const char *file);
 
 // tunelist /copy < previous-64.reg
 int check_copy();
@@ -121,7 +124,8 @@ struct Expected {
     int count;
 };
 // Reads such a list, and says of each line that sets no channel that can be checked why not. False where the
-// list itself is not what a key can be compared with.
-bool read_list(Expected &list);
+// list itself is not what a key can be compared with; in_mhz where it is a plan in MHz instead, every line a
+// frequency in MHz, and then says nothing of its lines.
+bool read_list(Expected &list, bool &in_mhz);
 
 #endif

@@ -34,22 +34,21 @@ def converted(*mhz):
     return b"".join(text + b"\r\n" for text in hex_list(mhz))
 
 
-def refused(number, text, why, note=b""):
-    """What tunelist says of a refused line."""
-    return b'tunelist: line %d %s: "%s"%s' % (number, why, text, note) + MESSAGE_END
+def said(*texts):
+    """What tunelist says on standard error: each text a line, its own ones after "tunelist: ", the lines that it
+    shows indented."""
+    return b"".join((t if t.startswith(b"  ") else b"tunelist: " + t) + MESSAGE_END for t in texts)
 
 
-def refusals(*lines):
-    return b"".join(refused(*line) for line in lines)
-
-
-def refused_in(number, column, field, text, why):
-    """What tunelist says of a refused line of a table, with what stood in the column."""
-    return b'tunelist: line %d, in column %d ("%s"), %s: "%s"' % (number, column, field, why, text) + MESSAGE_END
+def refused(lines_named, why, first, row, after=b""):
+    """One reason to refuse a plan: the lines that it names (b"line 3", b"lines 2 to 4, in column 2,"), why, in its
+    words for one line or for several, and the first of them as tunelist reads it."""
+    words = why[0] if lines_named.startswith(b"line ") else why[1]
+    return said(lines_named + b" " + words, b"  line %d: %s%s" % (first, row, after))
 
 
 def in_words(data, words):
-    """What tunelist adds to a refusal where the line holds bytes that are not plain text."""
+    """What tunelist adds to a shown line where it holds bytes that are not plain text."""
     return b" (%s is %s)" % (b"".join(b"<%02X>" % byte for byte in data), words)
 
 
@@ -58,96 +57,132 @@ def u(text):
     return text.encode()
 
 
-NOT_A_NUMBER = b"is not a frequency in MHz, such as 474 or 471.25"
-HEADER = b"is a header row: delete this line, or start the copy below it"
-HEADING = b"is a heading, not a frequency: delete this line"
-COMMENT = b"is a comment: delete it"
-TWO_WAYS = (b"can be read two ways, as a number with a decimal comma or as two fields: if the comma is a decimal comma, "
-            b"write a point, as in 471.25 (Notepad's Edit > Replace changes every comma at once); if it splits two "
-            b"fields, keep only the frequency, or split the fields with a semicolon or a tab")
-COMMA = (b"has a decimal comma: write a point, as in 471.25 (Notepad's Edit > Replace changes every comma at once); "
-         b"if the number before the comma is a channel, keep only the frequency")
-DECIMALS = b"has more than six decimals: a frequency in MHz has six at most, the hertz"
-EXPONENT = (b"is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy "
-            b"it again")
-CTRL_Z = (b"holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two "
-          b"files: Windows' programs end the file there, so delete it")
-CHANNEL_NUMBER = b"is a channel number, not a frequency"
-TOO_LONG = b"is too long for a channel plan: it has more than 255 characters, and the lines after it were not read"
-ZERO = b"is 0 MHz, which is no frequency"
-BELOW = (b"is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
-         b"only the frequencies")
-ABOVE = b"is above 1002 MHz, where no TV channel lies"
-UTF16_MARK = b"starts as a file saved as UTF-16, which older Notepads call Unicode: save it as UTF-8 or ANSI"
-NUL = b"holds a NUL byte, as a file saved as UTF-16 does: save it as UTF-8 or ANSI"
-FIVE_HUNDREDTH = b"is frequency 500: at most 499 channels can be set"
+def both(one, many=None):
+    return (one, many if many is not None else one)
+
+
+# Each reason, in its words for one line and for several.
+NOT_A_NUMBER = both(b"is not a frequency in MHz, such as 474 or 471.25", b"are not frequencies in MHz, such as 474 or 471.25")
+HEADING = both(b"is a heading between rows of frequencies: delete this line",
+               b"are headings between rows of frequencies: delete these lines")
+NO_FREQUENCY = both(b"holds no frequency, only words, numbers below the band or a band's edges: delete this line",
+                    b"hold no frequency, only words, numbers below the band or a band's edges: delete these lines")
+COMMA = both(b"has a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
+             b"Edit > Replace changes every comma at once)",
+             b"have a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
+             b"Edit > Replace changes every comma at once)")
+DECIMALS = both(b"has more than six decimals: a frequency in MHz has six at most, the hertz",
+                b"have more than six decimals: a frequency in MHz has six at most, the hertz")
+EXPONENT = both(b"is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and "
+                b"copy it again",
+                b"are in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and "
+                b"copy it again")
+CTRL_Z = both(b"holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two "
+              b"files: Windows' programs end the file there, so delete the Ctrl-Z")
+TOO_LONG = both(b"is too long for a channel plan: it has more than 255 characters, and the lines after it were not read")
+ZERO = both(b"is 0 MHz, which is no frequency", b"are 0 MHz, which is no frequency")
+BELOW = both(b"is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
+             b"only the frequencies",
+             b"are below 40 MHz, where no TV channel lies: are they channel numbers, or a table pasted a cell a line? "
+             b"Keep only the frequencies")
+ABOVE = both(b"is above 1002 MHz, where no TV channel lies", b"are above 1002 MHz, where no TV channel lies")
+IN_KHZ_OR_HZ = both(b"is above 1002 MHz, where no TV channel lies: write it in MHz",
+                    b"are above 1002 MHz, where no TV channel lies: write them in MHz")
+UTF16_MARK = both(b"starts as a file saved as UTF-16, which older Notepads call Unicode: save it as UTF-8 or ANSI")
+NUL = both(b"holds a NUL byte, as a file saved as UTF-16 does: save it as UTF-8 or ANSI")
+RANGE = both(b"is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
+             b"are ranges, such as channels' edges, not one frequency each: take the channels' frequencies instead")
+EMPTY_CELL = both(b"is empty", b"are empty")
+WORDS = both(b"holds words, not a frequency", b"hold words, not frequencies")
+GROUPS = both(b"holds a number with digit groups: write it in MHz, without them",
+              b"hold numbers with digit groups: write each in MHz, without them")
 INVISIBLE = b"an invisible mark"
-EMPTY_CELL = b"is empty"
 
 
-def columns(*numbers, every_row=True):
-    """The columns that tunelist names for /column N."""
-    named = b", ".join(b"/column %d" % n for n in numbers[:-1])
-    named = (named + b" or " if named else b"") + b"/column %d" % numbers[-1]
-    return named + (b": each holds a frequency on every row" if every_row and len(numbers) > 1 else b"")
+def table_rows(cells):
+    return both(b"is a row of a table, of %d cells, not one frequency" % cells,
+                b"are rows of a table, of %d cells, not one frequency each" % cells)
 
 
-def several_numbers(advice=b"/column N"):
-    return b"holds more than one number: keep only the channel's frequency, or take its column with " + advice
-
-
-def several_fields(advice=b"/column N"):
-    return (b"is not a frequency in MHz, such as 474 or 471.25, but a row of several fields: keep only the frequency, "
-            b"or take its column with " + advice)
-
-
-def digit_groups(number, hint=b""):
-    return b'holds a number with digit groups, "%s": write it in MHz, without them%s' % (number, hint)
-
-
-def in_unit(word, number=None, mhz=None):
-    hint = b" (%s %s is %s MHz)" % (number, word, mhz) if number else b""
-    return b'is in "%s", not MHz: write it in MHz%s' % (word, hint)
+def in_unit(unit):
+    return both(b'is in "%s", not MHz: write it in MHz' % unit, b'are in "%s", not MHz: write them in MHz' % unit)
 
 
 def a_word(word):
-    return b'has the word "%s" after its number: keep only the frequency in MHz' % word
+    return both(b'has the word "%s" after its number: keep only the frequency in MHz' % word,
+                b'have the word "%s" after their numbers: keep only the frequencies in MHz' % word)
 
 
-def misaligned(fields, other, column, field, tie=False):
-    return (b"has %d fields, where %sthe table's other rows of frequencies have %d, so its column %d (\"%s\") may hold "
-            b"another column's value: mend the row, such as a cell that spans several rows or a cell with blanks "
-            b"inside, or delete it" % (fields, b"as many of " if tie else b"", other, column, field))
+def no_column(column, first=None, cells=None):
+    """No such column: first and cells name the first line where several are refused."""
+    if first is None:
+        return both(b"has no column %d: it has %d cell%s" % (column, cells, b"" if cells == 1 else b"s"))
+    return both(b"", b"have no column %d: line %d has %d cell%s" % (column, first, cells, b"" if cells == 1 else b"s"))
 
 
-def counting_up(what, low, high, way):
-    """What tunelist says of whole numbers that count up by one, such as (40, 1) and (41, 5): (number, line)."""
-    return (b"tunelist: %s, not frequencies: whole numbers that count up by one, such as %d on line %d and %d on line "
-            b"%d, are channel numbers, since no two TV channels lie 1 MHz apart. %s" % (what, *low, *high, way)
-            + MESSAGE_END)
+SPANS = (b", as where a cell that spans several rows on the page, such as a band's name, was copied into the first "
+         b"of them only")
 
 
-def looks_like(number, unit, mhz):
-    return ABOVE + b" (%s looks like %s: %s MHz)" % (number, unit, mhz)
+def misaligned(cells, usual, first=None):
+    if first is None:
+        return both(b"does not line up with the table's other rows of frequencies: it has %d cells, where most have %d"
+                    % (cells, usual) + SPANS)
+    return both(b"", b"do not line up with the table's other rows of frequencies: line %d has %d cells, where most have "
+                b"%d" % (first, cells, usual) + SPANS)
 
 
-def no_column(column, fields):
-    return b"has no column %d: it has %d" % (column, fields)
+def whole_one_apart(low, high):
+    """Whole numbers one apart, such as (40, 1) and (41, 2): (number, line)."""
+    pair = b"such as %d on line %d and %d on line %d" % (*low, *high)
+    return both(b"holds whole numbers one apart, %s: channel numbers, not frequencies, since no two TV channels lie "
+                b"1 MHz apart" % pair,
+                b"hold whole numbers one apart, %s: channel numbers, not frequencies, since no two TV channels lie 1 "
+                b"MHz apart" % pair)
 
 
-def gap(empty, number, text=b""):
-    return (b"tunelist: line %d is empty, but line %d holds a frequency, which would then be set on the channel "
-            b"after its own, as would every later one: remove the empty line: \"%s\"" % (empty, number, text)
-            + MESSAGE_END)
+def too_close(low, high):
+    """Frequencies less than 3 MHz apart, such as (b"474", 4) and (b"474", 5): (MHz, line)."""
+    pair = b"such as %s MHz on line %d and %s MHz on line %d" % (*low, *high)
+    return both(b"holds frequencies less than 3 MHz apart, %s, closer than any two TV channels of a plan: delete what "
+                b"is there twice and any radio station; where two channels are meant so close, end the line of one "
+                b"with !" % pair,
+                b"hold frequencies less than 3 MHz apart, %s, closer than any two TV channels of a plan: delete a row "
+                b"that is there twice and any radio station; where two channels are meant so close, end the later "
+                b"line with !" % pair)
 
 
-def nothing(lines):
-    return b"tunelist: no line holds a frequency (the list has %d lines): there is nothing to set" % lines + MESSAGE_END
+def gap(lines_named):
+    many = b" and " in lines_named or b" to " in lines_named or b", " in lines_named
+    return said(lines_named + (b" are empty, between frequencies: remove them" if many
+                               else b" is empty, between two frequencies: remove it"))
 
 
-def not_shown(count, stopped=None):
-    after = b", and the lines after line %d were not read" % stopped if stopped else b""
-    return b"tunelist: %d more refused line%s not shown%s" % (count, b" is" if count == 1 else b"s are", after) + MESSAGE_END
+def too_many(lines_named, first, row, numbers):
+    return said(lines_named + b" %s frequenc%s %s: at most 499 channels can be set"
+                % (b"are" if b"lines" in lines_named else b"is", b"ies" if b"lines" in lines_named else b"y", numbers),
+                b"  line %d: %s" % (first, row))
+
+
+def take(way):
+    """The one column that gives a list, and the list it gives."""
+    return said(b"take the frequencies with " + way)
+
+
+def take_one_of(*ways):
+    """Several columns that give a list, each with its first channels."""
+    return said(b"each of these columns gives a list; take the one of your channels:", *[b"  " + w for w in ways])
+
+
+def nothing(count):
+    return said(b"no line holds a frequency (the plan has %d line%s): there is nothing to set"
+                % (count, b"" if count == 1 else b"s"))
+
+
+PASTED_A_CELL_A_LINE = (b"this is a table pasted a cell a line, %d cells a row: copy the frequencies' column alone, or "
+                        b"paste the table a row a line and run tunelist again")
+KEEP_ONLY = b"keep only the frequencies: copy the frequencies' column alone"
+LONGER_THAN_ANY = b"the plan goes on after line 10000, longer than any channel plan: the rest was not read"
 
 
 def mhz_of(text):
@@ -159,28 +194,28 @@ def mhz_of(text):
 
 
 def differences(data, expected, actual):
-    """Where a list differs from the one expected: each line of the plan, with both values in hex and in MHz."""
-    plan = [line.strip() for line in data.split(b"\n") if line.strip()]
+    """Where a list differs from the one expected: each channel, with both values in hex and in MHz."""
     wanted, got = expected.split(b"\r\n"), actual.split(b"\r\n")
-    said = []
+    told = []
     for n in range(max(len(wanted), len(got))):
         w, g = (wanted[n] if n < len(wanted) else b""), (got[n] if n < len(got) else b"")
         if w != g:
-            source = plan[n] if n < len(plan) else b"(none)"
-            said.append(f"plan line {n + 1} {source!r}: {g.decode('latin-1') or 'nothing'} ({mhz_of(g)}) where "
+            told.append(f"channel {n + 1}: {g.decode('latin-1') or 'nothing'} ({mhz_of(g)}) where "
                         f"{w.decode('latin-1') or 'nothing'} ({mhz_of(w)}) was expected")
-    return "; ".join(said[:10]) + (f"; and {len(said) - 10} more" if len(said) > 10 else "")
+    return (f"the list of {data[:80]!r}... differs: " + "; ".join(told[:10])
+            + (f"; and {len(told) - 10} more" if len(told) > 10 else ""))
 
 
 def lines(*texts):
     return b"".join(t + b"\r\n" for t in texts)
 
 
-# Distinct frequencies 1.875 MHz apart, whose whole MHz (45, 60, 75 ...) lie 15 MHz apart: 499 of them fit the band.
-PLAN = [str(decimal.Decimal(45) + decimal.Decimal("1.875") * n) for n in range(520)]
-PLAN_499 = "".join(m + "\n" for m in PLAN[:499]).encode()
-SHOWN_LONG = b"4" * 60 + b"..."
-COMMAS = b"".join(b"%d,25\r\n" % (474 + 8 * n) for n in range(40))  # a plan typed with decimal commas
+# Distinct frequencies 4 MHz apart and more, with fractions of a MHz: 240 of them fit the band, none less than
+# 3 MHz from another. PLAN_1875, 1.875 MHz apart, holds 499 and more distinct ones that lie closer.
+PLAN = [str(decimal.Decimal(40) + 4 * n + decimal.Decimal(n * 104729 % 1000000) / 1000000) for n in range(240)]
+PLAN_1875 = [str(decimal.Decimal(45) + decimal.Decimal("1.875") * n) for n in range(520)]
+MARKED_499 = "".join(m + " !\n" for m in PLAN_1875[:499]).encode()  # each meant close to the next
+SHOWN_LONG = b"4" * 70 + b"..."
 
 # The UK's channels 40 to 47, as a table of channel, picture, sound and centre; every cell lies in the band.
 UK = [(40 + n, "%.2f" % (623.25 + 8 * n), "%.2f" % (629.25 + 8 * n), "%d" % (626 + 8 * n)) for n in range(8)]
@@ -197,16 +232,15 @@ RUSSIAN = "Канал"
 HE = {"LANG": "he_IL.UTF-8"}  # Windows in Hebrew: ANSI is code page 1255
 RU = {"LANG": "ru_RU.UTF-8"}  # in Russian: 1251
 WEST = {"LANG": "C.UTF-8"}  # and elsewhere 1252
-
 # name, arguments, input, expected output, expected status, expected standard error (None: empty)
 CASES = [
     # What people save from a channel plan, each converted exactly.
     ("whole MHz", (), b"474\n", converted("474"), 0, None),
     ("the example plan with CR LF", (), "".join(m + "\r\n" for m in example_mhz()).encode(),
      b"".join(t + b"\r\n" for t in example()), 0, None),
-    ("decimals", (), b"471.25\n55.2\n183.6\n863.75\n471.05\n", converted("471.25", "55.2", "183.6", "863.75", "471.05"),
+    ("decimals", (), b"471.25\n55.2\n183.6\n863.75\n478.05\n", converted("471.25", "55.2", "183.6", "863.75", "478.05"),
      0, None),
-    ("trailing zeros", (), b"474.000\n474.0\n474.000000\n", converted("474", "474", "474"), 0, None),
+    ("trailing zeros", (), b"474.000\n482.0\n490.000000\n", converted("474", "482", "490"), 0, None),
     ("six decimals", (), b"471.250001\n", converted("471.250001"), 0, None),
     ("leading zeros", (), b"0474\n055.25\n", converted("474", "55.25"), 0, None),
     ("blanks around", (), b"  474\t\n\t482 \r\n 490  \n", converted("474", "482", "490"), 0, None),
@@ -216,146 +250,153 @@ CASES = [
      converted("48.25", "474", "482", "514", "522"), 0, None),
     ("LF line ends", (), b"474\n482\n", converted("474", "482"), 0, None),
     ("CR LF line ends", (), b"474\r\n482\r\n", converted("474", "482"), 0, None),
+    ("CR line ends, as Notepad reads them", (), b"474\r482\r490\r", converted("474", "482", "490"), 0, None),
     ("no line end after the last", (), b"474\n482", converted("474", "482"), 0, None),
     ("a UTF-8 byte-order mark", (), b"\xef\xbb\xbf474\r\n482\r\n", converted("474", "482"), 0, None),
-    ("empty and blank lines after the last", (), b"474\r\n482\r\n\r\n \r\n\t\r\n\xc2\xa0\r\n", converted("474", "482"), 0, None),
-    ("the band's edges, 40 and 1002 MHz", (), b"40\n1002\n40.000000\n1002.000000\n",
-     converted("40", "1002", "40", "1002"), 0, None),
-    ("499 frequencies", (), PLAN_499, converted(*PLAN[:499]), 0, None),
-    ("499 frequencies and empty lines", (), PLAN_499 + b"\n" * 5, converted(*PLAN[:499]), 0, None),
+    ("empty and blank lines before the first and after the last", (),
+     b"\r\n \r\n474\r\n482\r\n\r\n \r\n\t\r\n\xc2\xa0\r\n", converted("474", "482"), 0, None),
+    ("the band's edges, 40 and 1002 MHz", (), b"40\n1002\n", converted("40", "1002"), 0, None),
+    ("240 frequencies, 4 MHz apart and more", (), "".join(m + "\n" for m in PLAN).encode(), converted(*PLAN), 0, None),
+    ("499 frequencies, each meant close to the next", (), MARKED_499, converted(*PLAN_1875[:499]), 0, None),
+    ("3 MHz apart, the closest that channels lie", (), b"40\n43\n46.000001\n", converted("40", "43", "46.000001"), 0,
+     None),
     ("255 characters", (), b" " * 252 + b"474\n", converted("474"), 0, None),
-    ("255 characters and CR LF", (), b" " * 252 + b"474\r\n482\r\n", converted("474", "482"), 0, None),
     ("a Ctrl-Z at the end, as copy leaves it", (), b"474\r\n482\r\n\x1a", converted("474", "482"), 0, None),
     ("a Ctrl-Z at the end of the last line", (), b"474\r\n482\x1a", converted("474", "482"), 0, None),
-    ("a lone CR is a blank", (), b"474\r", converted("474"), 0, None),
     ("whole MHz 8 apart", (), lines(*[b"%d" % (474 + 8 * n) for n in range(40)]),
      converted(*[str(474 + 8 * n) for n in range(40)]), 0, None),
-    # Refused: nothing on standard output, each refused line and its text on standard error.
-    ("a decimal comma, or two fields", (), b"474\n471,25\n482\n", b"", 3, refused(2, b"471,25", TWO_WAYS)),
-    ("a spreadsheet's channel,frequency", (), b"21,474\n22,482\n", b"", 3,
-     refusals((1, b"21,474", TWO_WAYS), (2, b"22,482", TWO_WAYS))),
-    ("channel.frequency, as the comma's fix gives it", (), b"21.474\n22.482\n", b"", 4,
-     refusals((1, b"21.474", BELOW), (2, b"22.482", BELOW))),
-    ("a PDF's table pasted a cell a line", (), b"1\n1\n48.5\n56.5\n49.75\n2\n", b"", 4,
-     refusals((1, b"1", BELOW), (2, b"1", BELOW), (6, b"2", BELOW))),
-    ("a US table pasted a cell a line", (), b"7\n175.25\n174.0087\n", b"", 4, refused(1, b"7", BELOW)),
-    ("just below the band", (), b"39.999999\n", b"", 4, refused(1, b"39.999999", BELOW)),
-    ("just above the band", (), b"1002.000001\n", b"", 4, refused(1, b"1002.000001", ABOVE)),
-    ("seven decimals", (), b"471.2500001\n", b"", 3, refused(1, b"471.2500001", DECIMALS)),
-    ("seven decimals, all zeros", (), b"474.0000000\n", b"", 3, refused(1, b"474.0000000", DECIMALS)),
-    ("a blank inside", (), b"474 000\n", b"", 3, refused(1, b"474 000", several_numbers(columns(1)))),
-    ("a table's row", (), b"21\t471.25\t475.75\n", b"", 3,
-     refused(1, b"21<09>471.25<09>475.75", several_numbers(columns(2, 3)))),
-    ("a table's header row", (), b"Channel\tVideo Carrier (MHz)\tAudio Carrier (MHz)\n474\n", b"", 3,
-     refused(1, b"Channel<09>Video Carrier (MHz)<09>Audio Carrier (MHz)", HEADER)),
-    ("a row with a word and a number", (), b"474\nchannel 2\n", b"", 3, refused(2, b"channel 2", several_fields())),
-    ("a heading", (), b"474\nUHF\n", b"", 3, refused(2, b"UHF", HEADING)),
-    ("MHz alone, first", (), b"MHz\n", b"", 3, refused(1, b"MHz", HEADER)),
-    ("no digit before the point", (), b".5\n", b"", 3, refused(1, b".5", NOT_A_NUMBER)),
-    ("no digit after the point", (), b"474.\n", b"", 3, refused(1, b"474.", NOT_A_NUMBER)),
-    ("a sign", (), b"-474\n", b"", 3, refused(1, b"-474", NOT_A_NUMBER)),
-    ("an exponent", (), b"4.74e2\n", b"", 3, refused(1, b"4.74e2", EXPONENT)),
+    # A header above the plan and notes below it are skipped, as are comments.
+    ("a header row", (), b"Channel\tVideo Carrier (MHz)\r\n474\r\n", converted("474"), 0, None),
+    ("a header without a digit and notes below", (), lines(b"Frequencies (MHz):", b"474", b"482", b"Source: the operator"),
+     converted("474", "482"), 0, None),
+    ("a scan file's commented-out line", (), b"#T 538167000 8MHz 2/3 NONE QAM64 8k 1/32 NONE\r\n474\r\n",
+     converted("474"), 0, None),
+    ("comments of other kinds", (), b"474\r\n ; 482\r\n// 490 MHz\r\n498\r\n", converted("474", "498"), 0, None),
+    ("a plan across one line", (), b"474 482 490 498\r\n", converted("474", "482", "490", "498"), 0, None),
+    ("a plan across one line, with commas and units", (), b"474 MHz, 482 MHz, 490 MHz\r\n",
+     converted("474", "482", "490"), 0, None),
+    ("two channels meant on one frequency", (), b"474\r\n474 !\r\n482\r\n", converted("474", "474", "482"), 0, None),
+    # Decimal commas, where the plan writes no decimal point.
+    ("decimal commas, one a line", (), lines(b"77,25", b"85,25", b"93,25"), converted("77.25", "85.25", "93.25"), 0,
+     None),
+    ("a decimal comma with a Russian unit", (), lines(u("471,25 МГц"), u("479,25 мгц")), converted("471.25", "479.25"),
+     0, None),
+    # Refused: nothing on standard output, each reason once, with the lines it refuses.
+    ("a decimal comma where the plan has points", (), b"474.5\n471,25\n482\n", b"", 3,
+     refused(b"line 2", COMMA, 2, b"471,25")),
+    ("a spreadsheet's channel,frequency", (), b"21,474\n22,482\n", b"", 4,
+     refused(b"lines 1 and 2", BELOW, 1, b"21,474") + take(b"/column 2: 2 channels, 474 and 482 MHz")),
+    ("channel.frequency, as a fix of the comma gives it", (), b"21.474\n22.482\n", b"", 4,
+     refused(b"lines 1 and 2", BELOW, 1, b"21.474")),
+    ("just below the band", (), b"39.999999\n", b"", 4, refused(b"line 1", BELOW, 1, b"39.999999")),
+    ("just above the band", (), b"1002.000001\n", b"", 4, refused(b"line 1", ABOVE, 1, b"1002.000001")),
+    ("seven decimals", (), b"471.2500001\n", b"", 3, refused(b"line 1", DECIMALS, 1, b"471.2500001")),
+    ("seven decimals, all zeros", (), b"474.0000000\n", b"", 3, refused(b"line 1", DECIMALS, 1, b"474.0000000")),
+    ("a table's row", (), b"21\t471.25\t475.75\n", b"", 11,
+     refused(b"line 1", table_rows(3), 1, b"21 | 471.25 | 475.75")
+     + take_one_of(b"/column 2: 1 channel, 471.25 MHz", b"/column 3: 1 channel, 475.75 MHz")),
+    ("a row with a word and a number", (), b"474\nchannel 2\n482\n", b"", 3,
+     refused(b"line 2", NO_FREQUENCY, 2, b"channel | 2")),
+    ("a heading between frequencies", (), b"474\nUHF\n482\n", b"", 3, refused(b"line 2", HEADING, 2, b"UHF")),
+    ("a header alone", (), b"MHz\n", b"", 7, nothing(1)),
+    ("no digit before the point", (), b".5\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b".5")),
+    ("no digit after the point", (), b"474.\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"474.")),
+    ("a sign", (), b"-474\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"-474")),
+    ("an exponent", (), b"4.74e2\n", b"", 3, refused(b"line 1", EXPONENT, 1, b"4.74e2")),
     ("a spreadsheet's exponent form", (), b"4.74E+08\r\n4.82E+08\r\n", b"", 3,
-     refusals((1, b"4.74E+08", EXPONENT), (2, b"4.82E+08", EXPONENT))),
+     refused(b"lines 1 and 2", EXPONENT, 1, b"4.74E+08")),
+    ("an exponent form with a decimal comma", (), b"1,95E+08\r\n2,03E+08\r\n", b"", 3,
+     refused(b"lines 1 and 2", EXPONENT, 1, b"1,95E+08")),
     ("kHz written", (), b"474000 kHz\n471250kHz\n", b"", 3,
-     refusals((1, b"474000 kHz", in_unit(b"kHz", b"474000", b"474")), (2, b"471250kHz", in_unit(b"kHz", b"471250", b"471.25")))),
-    ("Hz and GHz written", (), b"474000000 Hz\n0.474 GHz\n", b"", 3,
-     refusals((1, b"474000000 Hz", in_unit(b"Hz", b"474000000", b"474")), (2, b"0.474 GHz", in_unit(b"GHz", b"0.474", b"474")))),
-    ("kHz outside the band", (), b"4740 kHz\n", b"", 3, refused(1, b"4740 kHz", in_unit(b"kHz"))),
-    ("another word after the number", (), b"474 ch\n", b"", 3, refused(1, b"474 ch", a_word(b"ch"))),
-    ("a lone CR inside", (), b"474\r482\r\n", b"", 3, refused(1, b"474<0D>482", several_numbers(columns(1, 2)))),
+     refused(b"lines 1 and 2", in_unit(b"kHz"), 1, b"474000 kHz", b", which is 474 MHz")),
+    ("Hz written", (), b"474000000 Hz\n", b"", 3,
+     refused(b"line 1", in_unit(b"Hz"), 1, b"474000000 Hz", b", which is 474 MHz")),
+    ("GHz written", (), b"0.474 GHz\n", b"", 3, refused(b"line 1", in_unit(b"GHz"), 1, b"0.474 GHz", b", which is 474 MHz")),
+    ("kHz outside the band", (), b"4740 kHz\n", b"", 3, refused(b"line 1", in_unit(b"kHz"), 1, b"4740 kHz")),
     ("a mark after line 1", (), b"474\n\xef\xbb\xbf482\n", b"", 3,
-     refused(2, b"<EF><BB><BF>482", NOT_A_NUMBER, in_words(b"\xef\xbb\xbf", INVISIBLE))),
+     refused(b"line 2", NOT_A_NUMBER, 2, b"<EF><BB><BF>482", in_words(b"\xef\xbb\xbf", INVISIBLE))),
     ("a zero-width space", (), b"\xe2\x80\x8b474\n", b"", 3,
-     refused(1, b"<E2><80><8B>474", NOT_A_NUMBER, in_words(b"\xe2\x80\x8b", INVISIBLE))),
-    ("a direction mark inside", (), b"47\xe2\x80\x8f4\n", b"", 3,
-     refused(1, b"47<E2><80><8F>4", several_numbers(columns(1)))),
+     refused(b"line 1", NOT_A_NUMBER, 1, b"<E2><80><8B>474", in_words(b"\xe2\x80\x8b", INVISIBLE))),
+    ("a direction mark between digits", (), b"47\xe2\x80\x8f4\n", b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, b"47<E2><80><8F>4", in_words(b"\xe2\x80\x8f", INVISIBLE))),
     ("full-width digits", (), u("４７４\n"), b"", 3,
-     refused(1, u("４７４"), NOT_A_NUMBER, in_words(u("４"), b"a full-width digit"))),
-    ("a dash", (), u("474\u2013482\n"), b"", 3,
-     refused(1, u("474\u2013482"), NOT_A_NUMBER, in_words(u("\u2013"), b"a dash"))),
+     refused(b"line 1", NOT_A_NUMBER, 1, u("４７４"), in_words(u("４"), b"a full-width digit"))),
     ("a minus sign", (), u("\u2212474\n"), b"", 3,
-     refused(1, u("\u2212474"), NOT_A_NUMBER, in_words(u("\u2212"), b"a minus sign"))),
+     refused(b"line 1", NOT_A_NUMBER, 1, u("\u2212474"), in_words(u("\u2212"), b"a minus sign"))),
     ("bytes that act on a screen", (), b"\x1b[2J474\n\x07482\n", b"", 3,
-     refusals((1, b"<1B>[2J474", NOT_A_NUMBER, in_words(b"\x1b", b"a control character")),
-              (2, b"<07>482", NOT_A_NUMBER, in_words(b"\x07", b"a control character")))),
+     refused(b"lines 1 and 2", NOT_A_NUMBER, 1, b"<1B>[2J474", in_words(b"\x1b", b"a control character"))),
     ("a C1 control in UTF-8", (), b"\xc2\x9b2J474\n", b"", 3,
-     refused(1, b"<C2><9B>2J474", NOT_A_NUMBER, in_words(b"\xc2\x9b", b"a control character"))),
-    ("256 characters", (), b" " * 253 + b"474\n482,5\n", b"", 3, refused(1, b" " * 60 + b"...", TOO_LONG)),
-    ("an endless line, cut", (), b"4" * 5000 + b"\n", b"", 3, refused(1, SHOWN_LONG, TOO_LONG)),
-    ("0", (), b"474\n0\n", b"", 4, refused(2, b"0", ZERO)),
-    ("0.000000", (), b"0.000000\n", b"", 4, refused(1, b"0.000000", ZERO)),
+     refused(b"line 1", NOT_A_NUMBER, 1, b"<C2><9B>2J474", in_words(b"\xc2\x9b", b"a control character"))),
+    ("256 characters", (), b"4" * 256 + b"\n482\n", b"", 3, refused(b"line 1", TOO_LONG, 1, SHOWN_LONG)),
+    ("an endless line, cut", (), b"4" * 5000 + b"\n", b"", 3, refused(b"line 1", TOO_LONG, 1, SHOWN_LONG)),
+    ("0", (), b"474\n0\n", b"", 4, refused(b"line 2", ZERO, 2, b"0")),
+    ("0.000000", (), b"0.000000\n", b"", 4, refused(b"line 1", ZERO, 1, b"0.000000")),
     ("Hz for MHz", (), b"113000000\n474000000 MHz\n", b"", 4,
-     refusals((1, b"113000000", looks_like(b"113000000", b"Hz", b"113")),
-              (2, b"474000000 MHz", looks_like(b"474000000", b"Hz", b"474")))),
+     refused(b"lines 1 and 2", IN_KHZ_OR_HZ, 1, b"113000000", b", which is 113 MHz read as Hz")),
     ("kHz for MHz", (), b"118500\n474000.000\n", b"", 4,
-     refusals((1, b"118500", looks_like(b"118500", b"kHz", b"118.5")),
-              (2, b"474000.000", looks_like(b"474000.000", b"kHz", b"474")))),
+     refused(b"lines 1 and 2", IN_KHZ_OR_HZ, 1, b"118500", b", which is 118.5 MHz read as kHz")),
     ("above the band, not in kHz or Hz", (), b"4294.967296\n2000\n", b"", 4,
-     refusals((1, b"4294.967296", ABOVE), (2, b"2000", ABOVE))),
-    ("more digits than any number holds", (), b"9" * 40 + b"\n", b"", 4, refused(1, b"9" * 40, ABOVE)),
-    ("an empty line between two", (), b"474\n482\n\n490\n", b"", 5, gap(3, 4)),
-    ("a blank line between two", (), b"474\n \t\n490\n", b"", 5, gap(2, 3, b" <09>")),
-    ("an empty line with CR LF between two", (), b"474\r\n\r\n482\r\n", b"", 5, gap(2, 3)),
-    ("an empty first line", (), b"\n474\n", b"", 5, gap(1, 2)),
-    ("an empty line, then a heading, then a frequency", (), b"474\n\nBand III\n482\n", b"", 3,
-     refused(3, b"Band III", HEADING) + gap(2, 4)),
-    ("500 frequencies", (), PLAN_499 + b"1000\n", b"", 6, refused(500, b"1000", FIVE_HUNDREDTH)),
-    ("520 frequencies", (), "".join(m + "\n" for m in PLAN).encode(), b"", 6,
-     refused(500, PLAN[499].encode(), FIVE_HUNDREDTH)),
+     refused(b"lines 1 and 2", ABOVE, 1, b"4294.967296")),
+    ("more digits than any number holds", (), b"9" * 40 + b"\n", b"", 4, refused(b"line 1", ABOVE, 1, b"9" * 40)),
+    ("an empty line between two", (), b"474\n482\n\n490\n", b"", 5, gap(b"line 3")),
+    ("a blank line between two", (), b"474\n \t\n490\n", b"", 5, gap(b"line 2")),
+    ("empty lines between several", (), b"474\r\n\r\n482\r\n\r\n\r\n490\r\n", b"", 5, gap(b"lines 2, 4 and 5")),
+    ("an empty line and a heading", (), b"474\n\nBand III\n482\n", b"", 5,
+     gap(b"line 2") + refused(b"line 3", HEADING, 3, b"Band III")),
+    ("500 frequencies", (), MARKED_499 + b"1000\n", b"", 6, too_many(b"line 500", 500, b"1000", b"500")),
+    ("520 frequencies", (), "".join(m + " !\n" for m in PLAN_1875[:511]).encode(), b"", 6,
+     too_many(b"lines 500 to 511", 500, PLAN_1875[499].encode(), b"500 to 511")),
     ("empty input", (), b"", b"", 7, nothing(0)),
     ("empty lines only", (), b"\r\n\r\n \r\n", b"", 7, nothing(3)),
     ("a mark only", (), b"\xef\xbb\xbf\r\n", b"", 7, nothing(1)),
     ("UTF-16 with its mark", (), "474\r\n482\r\n".encode("utf-16-le").join([b"\xff\xfe", b""]), b"", 8,
-     refused(1, b"<FF><FE>4<00>7<00>4<00><0D><00>", UTF16_MARK)),
+     refused(b"line 1", UTF16_MARK, 1, b"<FF><FE>4<00>7<00>4<00>")),
     ("UTF-16, big end first", (), "474\r\n".encode("utf-16-be").join([b"\xfe\xff", b""]), b"", 8,
-     refused(1, b"<FE><FF><00>4<00>7<00>4<00><0D><00>", UTF16_MARK)),
+     refused(b"line 1", UTF16_MARK, 1, b"<FE><FF><00>4<00>7<00>4<00>")),
     ("UTF-16 without its mark", (), "474\r\n482\r\n".encode("utf-16-le"), b"", 8,
-     refused(1, b"4<00>7<00>4<00><0D><00>", NUL)),
-    ("a NUL byte", (), b"474\n48\x002\n", b"", 8, refused(2, b"48<00>2", NUL)),
+     refused(b"line 1", NUL, 1, b"4<00>7<00>4<00>")),
+    ("a NUL byte", (), b"474\n48\x002\n", b"", 8, refused(b"line 2", NUL, 2, b"48<00>2")),
     # A Ctrl-Z, which Windows' programs read as the end of a file, with more of the plan after it.
     ("a Ctrl-Z where copy joins two files", (), b"474\r\n482\r\n\x1a490\r\n498\r\n", b"", 3,
-     refused(3, b"<1A>490", CTRL_Z)),
-    ("a Ctrl-Z on a line of its own, then more", (), b"474\r\n\x1a\r\n490\r\n", b"", 3, refused(2, b"<1A>", CTRL_Z)),
-    ("a Ctrl-Z after a frequency, then more", (), b"474\x1a\r\n490\r\n", b"", 3, refused(1, b"474<1A>", CTRL_Z)),
-    # Comments, as scan files and forum posts have them: never a frequency in Hz or kHz.
-    ("a scan file's commented-out line", (), b"#T 538167000 8MHz 2/3 NONE QAM64 8k 1/32 NONE\r\n474\r\n", b"", 3,
-     refused(1, b"#T 538167000 8MHz 2/3 NONE QAM64 8k 1/32 NONE", COMMENT)),
-    ("comments of other kinds", (), b"474\r\n ; 482\r\n// 490 MHz\r\n", b"", 3,
-     refusals((2, b" ; 482", COMMENT), (3, b"// 490 MHz", COMMENT))),
+     refused(b"line 3", CTRL_Z, 3, b"<1A>490")),
+    ("a Ctrl-Z on a line of its own, then more", (), b"474\r\n\x1a\r\n490\r\n", b"", 3,
+     refused(b"line 2", CTRL_Z, 2, b"<1A>")),
+    ("a Ctrl-Z after a frequency, then more", (), b"474\x1a\r\n490\r\n", b"", 3,
+     refused(b"line 1", CTRL_Z, 1, b"474<1A>")),
     # Digit groups, with each kind of blank that typography puts between them, and with marks.
     ("digit groups with a no-break space", (), b"471\xc2\xa0250 kHz\r\n", b"", 3,
-     refused(1, b"471\xc2\xa0250 kHz", digit_groups(b"471\xc2\xa0250", b" (471\xc2\xa0250 kHz is 471.25 MHz)"))),
+     refused(b"line 1", GROUPS, 1, b"471 250 kHz", b", which is 471.25 MHz read as kHz")),
     ("digit groups with a narrow no-break space", (), b"471\xe2\x80\xaf250 kHz\r\n", b"", 3,
-     refused(1, b"471\xe2\x80\xaf250 kHz", digit_groups(b"471\xe2\x80\xaf250", b" (471\xe2\x80\xaf250 kHz is 471.25 MHz)"))),
+     refused(b"line 1", GROUPS, 1, b"471 250 kHz", b", which is 471.25 MHz read as kHz")),
     ("digit groups with a thin space", (), b"471\xe2\x80\x89250 kHz\r\n", b"", 3,
-     refused(1, b"471\xe2\x80\x89250 kHz", digit_groups(b"471\xe2\x80\x89250", b" (471\xe2\x80\x89250 kHz is 471.25 MHz)"))),
+     refused(b"line 1", GROUPS, 1, b"471\xe2\x80\x89250 kHz", b", which is 471.25 MHz read as kHz")),
     ("digit groups with points", (), b"474.000.000\r\n", b"", 3,
-     refused(1, b"474.000.000", digit_groups(b"474.000.000", b" (474.000.000 Hz is 474 MHz)"))),
-    ("digit groups with commas", (), b"474,000,000\r\n", b"", 3,
-     refused(1, b"474,000,000", digit_groups(b"474,000,000", b" (474,000,000 Hz is 474 MHz)"))),
-    ("digit groups that are no frequency", (), b"1\xc2\xa0234\r\n", b"", 3,
-     refused(1, b"1\xc2\xa0234", digit_groups(b"1\xc2\xa0234"))),
-    # Channel numbers from 40 up, which lie in the band, taken for frequencies.
-    ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, b"", 3,
-     refusals(*[(1 + 4 * n, b"%d" % (40 + n), CHANNEL_NUMBER) for n in range(8)])
-     + counting_up(b"the plan holds channel numbers", (40, 1), (41, 5),
-                   b"This is a table pasted a cell a line, 4 cells a row: copy the frequencies' column alone, or paste "
-                   b"the table a row a line and take its column with /column 2, /column 3 or /column 4.")),
+     refused(b"line 1", GROUPS, 1, b"474.000.000", b", which is 474 MHz read as Hz")),
+    ("digit groups with commas", (), b"474,000,000\r\n482,000,000\r\n", b"", 3,
+     refused(b"lines 1 and 2", GROUPS, 1, b"474,000,000", b", which is 474 MHz read as Hz")),
+    ("digit groups that are no frequency", (), b"1\xc2\xa0234\r\n", b"", 3, refused(b"line 1", GROUPS, 1, b"1 234")),
+    # No two channels of a plan lie less than 3 MHz apart: channel numbers up or down, a row there twice, radio.
     ("channel numbers on lines of their own", (), lines(b"40", b"41", b"42"), b"", 3,
-     refusals(*[(n + 1, b"%d" % (40 + n), CHANNEL_NUMBER) for n in range(3)])
-     + counting_up(b"the plan holds channel numbers", (40, 1), (41, 2),
-                   b"Keep only the frequencies: copy the frequencies' column alone.")),
-    ("a table a row a line, with channel numbers from 40 up", (), UK_ROWS, b"", 3,
-     refusals(*[(n + 1, b" ".join(c.encode() for c in (str(row[0]), *row[1:])), several_numbers(columns(2, 3, 4)))
-                for n, row in enumerate(UK)])),
-    # Every refused line in one run: the first 20, then how many more; the status of the first.
-    ("40 decimal commas", (), COMMAS, b"", 3,
-     refusals(*[(n + 1, b"%d,25" % (474 + 8 * n), TWO_WAYS) for n in range(20)]) + not_shown(20)),
-    ("21 refused lines", (), b"0\n" * 21, b"", 4,
-     refusals(*[(n + 1, b"0", ZERO) for n in range(20)]) + not_shown(1)),
-    ("the status of the first refused line", (), b"0\n471,25\n\n482\n", b"", 4,
-     refusals((1, b"0", ZERO), (2, b"471,25", TWO_WAYS)) + gap(3, 4)),
+     refused(b"lines 1 to 3", whole_one_apart((40, 1), (41, 2)), 1, b"40") + said(KEEP_ONLY)),
+    ("channel numbers that count down", (), lines(b"42", b"41", b"40"), b"", 3,
+     refused(b"lines 1 to 3", whole_one_apart((42, 1), (41, 2)), 1, b"42") + said(KEEP_ONLY)),
+    ("a row there twice", (), lines(b"474", b"482", b"482", b"490"), b"", 3,
+     refused(b"lines 2 and 3", too_close((b"482", 2), (b"482", 3)), 2, b"482")),
+    ("FM radio stations", (), lines(b"88.1", b"89.3", b"90.5"), b"", 3,
+     refused(b"lines 1 to 3", too_close((b"88.1", 1), (b"89.3", 2)), 1, b"88.1")),
+    ("frequencies just under 3 MHz apart, far from each other", (), lines(b"474", b"500", b"476.999999"), b"", 3,
+     refused(b"lines 1 and 3", too_close((b"474", 1), (b"476.999999", 3)), 1, b"474")),
+    ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, b"", 3,
+     refused(b"lines 1, 5, 9, 13, 17, 21 and 2 more", whole_one_apart((40, 1), (41, 5)), 1, b"40")
+     + said(PASTED_A_CELL_A_LINE % 4)),
+    ("a PDF's table pasted a cell a line", (), b"1\n1\n48.5\n56.5\n49.75\n2\n", b"", 4,
+     refused(b"lines 1, 2 and 6", BELOW, 1, b"1") + refused(b"lines 3 and 5", too_close((b"48.5", 3), (b"49.75", 5)),
+                                                              3, b"48.5")),
+    ("a table a row a line, with channel numbers from 40 up", (), UK_ROWS, b"", 11,
+     refused(b"lines 1 to 8", table_rows(4), 1, b"40 | 623.25 | 629.25 | 626")
+     + take_one_of(b"/column 2: 8 channels, 623.25, 631.25, 639.25 ... 679.25 MHz",
+                   b"/column 3: 8 channels, 629.25, 637.25, 645.25 ... 685.25 MHz",
+                   b"/column 4: 8 channels, 626, 634, 642 ... 682 MHz")),
 ]
 
 TABLES = [
@@ -363,6 +404,8 @@ TABLES = [
     # MHz kept with its number.
     ("a table with tabs", 2, b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n", converted("55.25", "62.25"), 0, None),
     ("its third column", 3, b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n", converted("59.75", "66.75"), 0, None),
+    ("its last column, counted from the end", -1, b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n",
+     converted("59.75", "66.75"), 0, None),
     ("a table with blanks and units", 3, b"E2   48.25 MHz   53.75MHz\nE3 55.25MHz  60.75 mhz\n",
      converted("53.75", "60.75"), 0, None),
     ("a table with the web's blanks", 3, b"Ch. 21:\xc2\xa0471.25\xc2\xa0MHz\nCh. 22:\xe2\x80\xaf\xe2\x80\x8f479.25\n",
@@ -374,12 +417,18 @@ TABLES = [
     ("a table with bars inside only", 2, b"21 | 471.25\r\n22 | 479.25\r\n", converted("471.25", "479.25"), 0, None),
     ("a CSV with semicolons and decimal commas", 2, b"2;55,75\r\n3;62,25\r\n4;69.25\r\n",
      converted("55.75", "62.25", "69.25"), 0, None),
+    ("a CSV whose merged cell is empty", 3, b"VHF I;C2;51,25\r\n;C3;59,25\r\n;C4;67,25\r\n",
+     converted("51.25", "59.25", "67.25"), 0, None),
     ("a CSV with commas and decimal points", 4, b"21,471.25,477.25,474\r\n22,479.25,485.25,482\r\n",
      converted("474", "482"), 0, None),
     ("a CSV with commas and whole numbers", 2, b"21,474,x\r\n22,482,y\r\n", converted("474", "482"), 0, None),
-    ("an ambiguous comma", 2, b"21,474\r\n22,482\r\n", b"", 3,
-     refusals((1, b"21,474", TWO_WAYS), (2, b"22,482", TWO_WAYS))),
-    ("a decimal comma between tabs", 2, b"2\t55,25\n", b"", 3, refused_in(1, 2, b"55,25", b"2<09>55,25", COMMA)),
+    ("a CSV with quoted cells", 2, b'1,"521,25",x\r\n2,"529,25",y\r\n', converted("521.25", "529.25"), 0, None),
+    ("a CSV with quoted cells and semicolons", 1, b'"521,25";"A"\r\n"529,25";"B"\r\n', converted("521.25", "529.25"),
+     0, None),
+    ("a channel,frequency comma", 2, b"21,474\r\n22,482\r\n", converted("474", "482"), 0, None),
+    ("a decimal comma between tabs", 2, b"2\t55,25\n3\t62,25\n", converted("55.25", "62.25"), 0, None),
+    ("ranges in a table split at blanks", 3, lines(b"E2 47 to 54 48.25", b"E3 54-61 55.25", b"E4 61 - 68 62.25"),
+     converted("48.25", "55.25", "62.25"), 0, None),
     ("Hebrew units", 2, lines(*[u(f"{n}\t{474 + 8 * n} {unit}") for n, unit in enumerate(MHZ_HEBREW, 21)]),
      converted(*[str(474 + 8 * n) for n in range(21, 26)]), 0, None),
     ("a Russian unit", 2, lines(u("21 474 МГц"), u("22 482мгц")), converted("474", "482"), 0, None),
@@ -387,71 +436,73 @@ TABLES = [
                                                          ((NETO, "175.25"), ("Р", "182.25"), ("à", "189.25"), ("†", "196.25"))]),
      converted("175.25", "182.25", "189.25", "196.25"), 0, None),
     ("a header row and a band heading", 2,
-     b"Channel\tVideo Carrier (MHz)\r\nBand I\r\n2\t55.25\r\n3\t62.25\r\nVHF\r\n", b"", 3,
-     refusals((1, b"Channel<09>Video Carrier (MHz)", HEADER), (2, b"Band I", HEADER), (5, b"VHF", HEADING))),
-    ("a Hebrew header", 2, lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), b"21\t474"), b"", 3,
-     refused(1, u(f"{HEBREW}<09>{HEBREW_FREQUENCY}"), HEADER)),
-    ("an empty cell", 2, b"2\t55.25\n3\t\n", b"", 3, b'tunelist: line 2, in column 2, is empty: "3<09>"' + MESSAGE_END),
-    ("no such column", 3, b"2\t55.25\t59.75\n3\t62.25\n4\t69.25\t73.75\n", b"", 3, refused(2, b"3<09>62.25", no_column(3, 2))),
-    ("a channel number in the column", 1, b"2\t55.25\n", b"", 4, refused_in(1, 1, b"2", b"2<09>55.25", BELOW)),
+     b"Channel\tVideo Carrier (MHz)\r\nBand I\r\n2\t55.25\r\n3\t62.25\r\nVHF\r\n4\t69.25\r\n", b"", 3,
+     refused(b"line 5", HEADING, 5, b"VHF")),
+    ("an empty cell", 2, b"2\t55.25\n3\t\n4\t69.25\n", b"", 3, refused(b"line 2, in column 2,", EMPTY_CELL, 2, b"3 | ")),
+    ("no such column", 3, b"2\t55.25\t59.75\n3\t62.25\n4\t69.25\t73.75\n", b"", 3,
+     refused(b"line 2", no_column(3, cells=2), 2, b"3 | 62.25")
+     + take(b"/column 2: 3 channels, 55.25, 62.25 and 69.25 MHz")),
+    ("a channel number in the column", 1, b"2\t55.25\n3\t62.25\n", b"", 4,
+     refused(b"lines 1 and 2, in column 1,", BELOW, 1, b"2 | 55.25") + take(b"/column 2: 2 channels, 55.25 and 62.25 MHz")),
+    ("a column of ranges", 2, lines(b"21\t470-478\t471.25", b"22\t478-486\t479.25"), b"", 3,
+     refused(b"lines 1 and 2, in column 2,", RANGE, 1, b"21 | 470-478 | 471.25")
+     + take(b"/column 3: 2 channels, 471.25 and 479.25 MHz")),
     ("a value in Hz in the column", 2, b"T 538167000 8MHz\n", b"", 4,
-     refused_in(1, 2, b"538167000", b"T 538167000 8MHz", looks_like(b"538167000", b"Hz", b"538.167"))),
+     refused(b"line 1, in column 2,", IN_KHZ_OR_HZ, 1, b"T | 538167000 | 8MHz", b", which is 538.167 MHz read as Hz")),
     ("digit groups in a row", 2, b"21 471\xe2\x80\xaf250 kHz\r\n", b"", 3,
-     refused(1, b"21 471\xe2\x80\xaf250 kHz", digit_groups(b"471\xe2\x80\xaf250", b" (471\xe2\x80\xaf250 kHz is 471.25 MHz)"))),
-    # Rows that do not line up: no value is taken from a row whose fields are shifted.
-    ("a cell that spans rows", 4, b"VHF\t2\t55.25\t59.75\t57.75\r\n3\t62.25\t66.75\t64.75\r\n4\t69.25\t73.75\t71.75\r\n",
-     b"", 3, refused(1, b"VHF<09>2<09>55.25<09>59.75<09>57.75", misaligned(5, 4, 4, b"59.75"))),
-    ("a range cell with blanks", 4, lines(b"E2 47 to 54 48.25", b"E3 54-61 55.25", b"E4 61-68 62.25"), b"", 3,
-     refused(1, b"E2 47 to 54 48.25", misaligned(5, 3, 4, b"54")) + refused(2, b"E3 54-61 55.25", no_column(4, 3))
-     + refused(3, b"E4 61-68 62.25", no_column(4, 3))),
-    ("rows of two counts, as many of each", 2, lines(b"21 474 x", b"22 482"), b"", 3,
-     refused(1, b"21 474 x", misaligned(3, 2, 2, b"474", tie=True))
-     + refused(2, b"22 482", misaligned(2, 3, 2, b"482", tie=True))),
-    # Channel numbers from 40 up under /column: the column that holds the frequencies is named.
-    ("channel numbers under /column", 2, lines(*[u(f"{HEBREW} {40 + n} {471.25 + 8 * n}") for n in range(7)]), b"", 3,
-     b"".join(refused_in(n + 1, 2, b"%d" % (40 + n), u(f"{HEBREW} {40 + n} {471.25 + 8 * n}"), CHANNEL_NUMBER)
-              for n in range(7))
-     + counting_up(b"column 2 holds channel numbers", (40, 1), (41, 2), b"Take the frequencies with /column 3 instead.")),
-    ("the whole rows of a table with a cell that spans rows", 0, lines(b"VHF\tS21\t303.25\t308.75",
-                                                                     b"S22\t311.25\t316.75", b"S23\t319.25\t324.75"),
-     b"", 3, refusals((1, b"VHF<09>S21<09>303.25<09>308.75", several_numbers(columns(2, 3))),
-                      (2, b"S22<09>311.25<09>316.75", several_numbers(columns(2, 3))),
-                      (3, b"S23<09>319.25<09>324.75", several_numbers(columns(2, 3))))),
-    ("the whole rows of that table", 0, lines(*[u(f"{HEBREW} {40 + n} {471.25 + 8 * n}") for n in range(2)]), b"", 3,
-     refusals(*[(n + 1, u(f"{HEBREW} {40 + n} {471.25 + 8 * n}"), several_numbers(columns(3))) for n in range(2)])),
+     refused(b"line 1, in column 2,", GROUPS, 1, b"21 | 471 250 kHz", b", which is 471.25 MHz read as kHz")),
+    ("channel numbers from 40 up in the column", 2,
+     lines(*[u(f"{HEBREW} {40 + n} {471.25 + 8 * n}") for n in range(7)]), b"", 3,
+     refused(b"lines 1 to 7", whole_one_apart((40, 1), (41, 2)), 1, u(f"{HEBREW} | 40 | 471.25"))
+     + take(b"/column 3: 7 channels, 471.25 to 519.25 MHz")),
+    # Rows that do not line up: no value is taken from a row whose cells are shifted, and the column counted from
+    # the end is named where it gives the list.
+    ("a cell that spans rows", 4, b"VHF\t2\t55.25\t59.75\r\n3\t61.25\t65.75\r\n4\t67.25\t71.75\r\n",
+     b"", 3, refused(b"line 1", misaligned(4, 3), 1, b"VHF | 2 | 55.25 | 59.75")
+     + refused(b"lines 2 and 3", no_column(4, 2, 3), 2, b"3 | 61.25 | 65.75")
+     + take_one_of(b"/column -1: 3 channels, 59.75, 65.75 and 71.75 MHz",
+                   b"/column -2: 3 channels, 55.25, 61.25 and 67.25 MHz")),
+    ("rows of two counts whose cells up to the column line up", 2, lines(b"21 474 x", b"22 482"),
+     converted("474", "482"), 0, None),
+    ("rows of two counts, as many of each, shifted", 2, lines(b"x 21 474", b"22 482"), b"", 3,
+     refused(b"lines 1 and 2", misaligned(3, 2, first=1), 1, b"x | 21 | 474")
+     + take(b"/column -1: 2 channels, 474 and 482 MHz")),
 ]
 
 # The lines of plans in the user's own letters, in UTF-8 and in the ANSI code page of each Windows.
 LETTERS = [
     # name, environment, input, expected output, status, expected standard error
-    ("a Hebrew header in UTF-8", WEST, lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), b"474"), b"", 3,
-     refused(1, u(f"{HEBREW}<09>{HEBREW_FREQUENCY}"), HEADER)),
-    ("a Hebrew header in ANSI", HE, lines(f"{HEBREW}\t{HEBREW_FREQUENCY}".encode("cp1255"), b"474"), b"", 3,
-     refused(1, u(f"{HEBREW}<09>{HEBREW_FREQUENCY}"), HEADER)),
+    ("a Hebrew header in UTF-8", WEST, lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), b"474"), converted("474"), 0, None),
+    ("a Hebrew heading in ANSI", HE, lines(b"474", f"{HEBREW}\t{HEBREW_FREQUENCY}".encode("cp1255"), b"482"), b"", 3,
+     refused(b"line 2", HEADING, 2, u(f"{HEBREW} {HEBREW_FREQUENCY}"))),
     ("Hebrew units in ANSI", HE, lines(*[f"{474 + 8 * n} {unit}".encode("cp1255") for n, unit in
                                          enumerate(MHZ_HEBREW[n] for n in (0, 2, 3))]),
      converted("474", "482", "490"), 0, None),
     ("Hebrew direction marks in ANSI", HE, lines(b"\xfe474\xfe", b"\xfd482 MHz\xfd"), converted("474", "482"), 0, None),
     ("Hebrew direction marks in UTF-8", WEST, lines(u("\u200f474\u200f"), u("\u200e482 MHz\u200e")),
      converted("474", "482"), 0, None),
-    ("a Hebrew word in ANSI after the number", HE, lines(f"474 {HEBREW}".encode("cp1255")), b"", 3,
-     refused(1, u(f"474 {HEBREW}"), a_word(u(HEBREW)))),
-    ("a letter of ANSI with the byte A0 inside its UTF-8", HE, lines(f"{NETO} 175.25".encode("cp1255")), b"", 3,
-     refused(1, u(f"{NETO} 175.25"), several_fields(columns(2)))),
+    ("a Hebrew word in ANSI after the number", HE, lines(f"474 {HEBREW}".encode("cp1255"), b"482"), b"", 11,
+     refused(b"line 1", table_rows(2), 1, u(f"474 | {HEBREW}")) + take(b"/column 1: 2 channels, 474 and 482 MHz")),
+    ("a Hebrew row shown by its cells, its marks left out", WEST,
+     lines(u("\u200f1\u200f\tכאן 11\t\u200e175.25\u200e"), u("2\tקשת 12\t183.25")), b"", 11,
+     refused(b"lines 1 and 2", table_rows(3), 1, u("1 | כאן 11 | 175.25"))
+     + take(b"/column 3: 2 channels, 175.25 and 183.25 MHz")),
+    ("a letter of ANSI with the byte A0 inside its UTF-8", HE, lines(f"{NETO} 175.25".encode("cp1255")), b"", 11,
+     refused(b"line 1", table_rows(2), 1, u(f"{NETO} | 175.25")) + take(b"/column 2: 1 channel, 175.25 MHz")),
     ("no-break spaces in ANSI", HE, lines(b"\xa0474\xa0MHz"), converted("474"), 0, None),
-    ("a French header in UTF-8", WEST, lines(u(FRENCH), b"474"), b"", 3, refused(1, u(FRENCH), HEADER)),
-    ("a French header in ANSI", WEST, lines(FRENCH.encode("cp1252"), b"474"), b"", 3, refused(1, u(FRENCH), HEADER)),
-    ("a Russian header in UTF-8", WEST, lines(u(f"{RUSSIAN}\tМГц"), b"474"), b"", 3, refused(1, u(f"{RUSSIAN}<09>МГц"), HEADER)),
-    ("a Russian header in ANSI", RU, lines(f"{RUSSIAN}\tМГц".encode("cp1251"), b"474"), b"", 3,
-     refused(1, u(f"{RUSSIAN}<09>МГц"), HEADER)),
+    ("a French heading in ANSI", WEST, lines(b"474", FRENCH.encode("cp1252"), b"482"), b"", 3,
+     refused(b"line 2", HEADING, 2, u(FRENCH))),
+    ("a Russian heading in ANSI", RU, lines(b"474", f"{RUSSIAN}\tМГц".encode("cp1251"), b"482"), b"", 3,
+     refused(b"line 2", HEADING, 2, u(f"{RUSSIAN} МГц"))),
     ("a Russian unit in ANSI", RU, lines("474 МГц".encode("cp1251"), "482мгц".encode("cp1251")), converted("474", "482"), 0,
      None),
     ("a byte that is no character of the code page", HE, lines(b"474\xd9"), b"", 3,
-     refused(1, b"474<D9>", NOT_A_NUMBER, in_words(b"\xd9", b"a byte that is no character of Windows' ANSI code page"))),
+     refused(b"line 1", NOT_A_NUMBER, 1, b"474<D9>",
+             in_words(b"\xd9", b"a byte that is no character of Windows' ANSI code page"))),
     ("an ANSI character of the West", WEST, lines(b"474\xb5"), b"", 3,
-     refused(1, u("474µ"), NOT_A_NUMBER, in_words(b"\xb5", b"a character that is not plain ASCII"))),
+     refused(b"line 1", NOT_A_NUMBER, 1, u("474µ"), in_words(b"\xb5", b"a character that is not plain ASCII"))),
 ]
-HELP_STATUSES = [b"  %d  " % n for n in range(10)] + [b"  10 "]
+HELP_STATUSES = [b"  %d  " % n for n in range(10)] + [b"  10 ", b"  11 "]
 USAGE = (b"use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt to convert column N "
          b"of a table, tunelist /show < list.txt to show a list, tunelist /check < list.txt to check; tunelist /? "
          b"tells more")
@@ -491,8 +542,8 @@ class Cases(Running):
                 self.assertRun(data, ("/column", str(column)) if column else (), expected, status, err)
 
     def test_exact_in_decimal(self):
-        # Every fraction of a MHz, to the hertz, that a binary fraction cannot hold exactly, across the band.
-        plan = ["%d.%06d" % (40 + n * 7919 % 962, n * 104729 % 1000000) for n in range(499)]
+        # Fractions of a MHz, to the hertz, that a binary fraction cannot hold exactly, across the band, in no order.
+        plan = ["%d.%06d" % (40 + 4 * (n * 7919 % 240), n * 104729 % 1000000) for n in range(240)]
         data = "".join(m + "\n" for m in plan).encode()
         result = run(data)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
@@ -519,9 +570,11 @@ class Cases(Running):
         said = result.stdout
         self.assertTrue(said.startswith(b"tunelist turns a channel plan into the list that tunereg reads"), said)
         for text in (b"tunelist < mhz.txt > list.txt", b"tunelist /column N < table.txt > list.txt",
-                     b"tunelist /show < list.txt", b"tunelist /check < list.txt", b"tunelist /export > mhz.txt",
+                     b"tunelist /show < list.txt", b"tunelist /check < list.txt", b"tunelist /export mhz.txt",
+                     b"tunelist /columns < table.txt", b"/column -N",
                      b"tunelist /copy < previous-64.reg", b"from 40 to 1002 MHz", *HELP_STATUSES,
-                     u("МГц"), *[u(MHZ_HEBREW[n]) for n in (0, 2, 3)], b"count up by one", b"semicolons", b"bars"):
+                     u("МГц"), *[u(MHZ_HEBREW[n]) for n in (0, 2, 3)], b"3 MHz apart", b"semicolons", b"bars",
+                     b"double quotes", b"FREQUENCY ="):
             self.assertIn(text, said)
         self.assertEqual(said.count(b"\r\n"), said.count(b"\n"))  # the text mode's line ends, as on Windows
 
@@ -585,7 +638,7 @@ class Letters(Running):
         """Standard error a terminal: a Windows console under Wine, whose own code page is not UTF-8, so that only
         its wide characters bring the letters; the letters reach the screen, and an escape sequence of the plan
         does not."""
-        plan = lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), u(FRENCH), b"\x1b[2J474", b"482")
+        plan = lines(b"474", u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), b"482", u(f"{FRENCH}\t5"), b"\x1b[2J474", b"498")
         master, slave = pty.openpty()
         proc = subprocess.Popen(tunelist(), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=slave,
                                 env=dict(os.environ, LANG="C.UTF-8"))
@@ -603,7 +656,7 @@ class Letters(Running):
             screen += chunk
         self.assertEqual((proc.returncode, out), (3, b""))
         shown = common.wine_screen(screen) if WINDOWS else screen
-        for text in (u(f"{HEBREW}<09>{HEBREW_FREQUENCY}"), u(FRENCH), b"<1B>[2J474"):
+        for text in (u(f"{HEBREW} | {HEBREW_FREQUENCY}"), u(FRENCH), b"<1B>[2J474"):
             self.assertIn(text, shown, f"the screen does not show {text.decode()!r}: {screen[:400]!r}")
         self.assertNotIn(b"\x1b[2J", screen, "the plan's escape sequence reached the screen")
 
@@ -630,13 +683,13 @@ class Lists(unittest.TestCase):
 
     def test_the_most_channels(self):
         # 499 fractions of a MHz: every channel is there, in order, with its frequency, and no row is too wide.
-        result = self.show(listed(*PLAN[:499]))
+        result = self.show(listed(*PLAN_1875[:499]))
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         rows = result.stdout.decode().split("\r\n")
         self.assertEqual((rows[0], rows[-1]), ("499 channels, in MHz:", ""))
         cells = " ".join(rows[1:]).split()
         self.assertEqual(cells[0::2], [f"{n}:" for n in range(1, 500)])
-        self.assertEqual([decimal.Decimal(c) for c in cells[1::2]], [decimal.Decimal(m) for m in PLAN[:499]])
+        self.assertEqual([decimal.Decimal(c) for c in cells[1::2]], [decimal.Decimal(m) for m in PLAN_1875[:499]])
         self.assertLessEqual(max(map(len, rows)), 78, "a row is wider than a console of 80 columns")
 
     def test_lists_of_ones_own(self):
@@ -741,9 +794,9 @@ class Faults(unittest.TestCase):
 
     def test_a_refusal_writes_nothing_even_to_a_full_disk(self):
         with open("/dev/full", "wb") as full:
-            result = subprocess.run(tunelist(), input=b"471,25\n", stdout=full, stderr=subprocess.PIPE,
+            result = subprocess.run(tunelist(), input=b"474\n0\n", stdout=full, stderr=subprocess.PIPE,
                                     timeout=TIMEOUT)
-        self.assertEqual((result.returncode, result.stderr), (3, refused(1, b"471,25", TWO_WAYS)))
+        self.assertEqual((result.returncode, result.stderr), (4, refused(b"line 2", ZERO, 2, b"0")))
 
     def test_input_a_directory(self):
         reason = b"Invalid argument" if WINDOWS else b"Is a directory"
@@ -770,16 +823,20 @@ class Endless(unittest.TestCase):
         return common.feed_forever(self, tunelist(*args), chunk)
 
     def test_endless_frequencies(self):
-        self.assertEqual(self.feed_forever(b"474.25\r\n" * 1000), (b"", 6, refused(500, b"474.25", FIVE_HUNDREDTH)))
+        # Each chunk holds more lines than a plan may: the program ends before the test closes its input.
+        self.assertEqual(self.feed_forever(b"474.25\r\n" * 12000),
+                         (b"", 6, said(LONGER_THAN_ANY) + refused(b"lines 1 to 10000", too_close((b"474.25", 1), (b"474.25", 2)),
+                                                                  1, b"474.25")))
+        self.assertEqual(self.feed_forever(b"474.25 !\r\n" * 12000),
+                         (b"", 6, said(LONGER_THAN_ANY) + too_many(b"lines 500 to 10000", 500, b"474.25", b"500 to 10000")))
 
     def test_endless_line(self):
-        self.assertEqual(self.feed_forever(b"4" * 4096), (b"", 3, refused(1, SHOWN_LONG, TOO_LONG)))
+        self.assertEqual(self.feed_forever(b"4" * 4096), (b"", 3, refused(b"line 1", TOO_LONG, 1, SHOWN_LONG)))
 
-    def test_endless_refused_lines(self):
-        said = refusals(*[(n + 1, b"x", HEADER) for n in range(20)]) + not_shown(480, 500)
-        self.assertEqual(self.feed_forever(b"x\r\n" * 1000), (b"", 3, said))
-        said = refusals(*[(n + 1, b"2", no_column(2, 1)) for n in range(20)]) + not_shown(480, 500)
-        self.assertEqual(self.feed_forever(b"2\r\n" * 1000, "/column", "2"), (b"", 3, said))
+    def test_endless_lines_without_a_frequency(self):
+        self.assertEqual(self.feed_forever(b"x\r\n" * 12000), (b"", 6, said(LONGER_THAN_ANY)))
+        self.assertEqual(self.feed_forever(b"2\r\n" * 12000, "/column", "2"),
+                         (b"", 6, said(LONGER_THAN_ANY) + refused(b"lines 1 to 10000", NO_FREQUENCY, 1, b"2")))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,259 @@
+// The fourth stage of a conversion: the plan's rules, applied to one reading of it, with a column of its table
+// or none, each rule once over the whole plan. The lines above its first row of frequencies and below its last
+// are its header and its notes, and are skipped, as comments are; a line between them without a digit is a
+// heading, an empty one a gap. A row of a table gives the cell of the column taken, where its cells line up with
+// the other rows'; a plan of one cell a line gives each. No two channels may lie less than 3 MHz apart, and at
+// most 499 are set.
+
+#include <algorithm>
+#include <iterator>
+
+#include "plan.h"
+
+namespace {
+
+constexpr int mhz_limit = 1003;            // whole MHz up to the band's top, 1002
+constexpr unsigned long closest = 3000000;  // no two TV channels of any plan lie closer than 3 MHz apart
+
+// What a cell looks like, for telling whether the cells of rows of different lengths stand in the same columns.
+enum class Form { empty, range, text, number };
+
+Form form_of(const Plan &plan, int line, const Cell &c)
+{
+    if (c.value == Value::empty)
+        return Form::empty;
+    if (c.value == Value::range)
+        return Form::range;
+    const Text t = cell_text(plan, line, c);
+    return *t.begin >= '0' && *t.begin <= '9' ? Form::number : Form::text;
+}
+
+// A number that may be a frequency written in another way: in kHz, with a decimal comma, in digit groups.
+bool looks_like_frequency(Value value)
+{
+    switch (value) {
+    case Value::comma:
+    case Value::too_many_decimals:
+    case Value::exponent:
+    case Value::unit:
+    case Value::digit_groups:
+    case Value::above_band:
+    case Value::in_khz:
+    case Value::in_hz:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void refuse(Verdict &v, int line, Why why, int other)
+{
+    v.why[line] = why;
+    v.other[line] = other;
+    ++v.refused;
+    v.dependent += depends_on_column(why);
+}
+
+// Marks the rows of frequencies whose cells do not stand in the same columns as most rows' do, up to the column
+// taken, counted from its side: where the rows' counts of cells differ, a cell that spans several rows on the
+// page, copied into its first row only, shifts the cells after it.
+void mark_misaligned(const Plan &plan, const Cells &cells, int column, bool *misaligned)
+{
+    const int reach = std::min(column > 0 ? column : -column, column_limit);
+    for (int at = 0; at < reach; ++at) {
+        int forms[4] = {};
+        for (int i = 0; i < plan.count; ++i) {
+            const int n = cells.count[i];
+            if (cells.frequency[i] && !cells.comment[i] && at < n) {
+                const Cell &c = cells.cells[cells.first[i] + (column > 0 ? at : n - 1 - at)];
+                ++forms[static_cast<int>(form_of(plan, i, c))];
+            }
+        }
+        const int *most = std::max_element(std::begin(forms), std::end(forms));
+        const bool tie = std::count(std::begin(forms), std::end(forms), *most) > 1;
+        for (int i = 0; i < plan.count; ++i) {
+            const int n = cells.count[i];
+            if (cells.frequency[i] && !cells.comment[i] && at < n) {
+                const Cell &c = cells.cells[cells.first[i] + (column > 0 ? at : n - 1 - at)];
+                misaligned[i] = misaligned[i] || tie || static_cast<int>(form_of(plan, i, c)) != most - forms;
+            }
+        }
+    }
+}
+
+// Whether the cell taken is empty in a row that holds a number, such as a channel's, which is then a row of the
+// table without its frequency, rather than one to delete.
+bool empty_beside_a_number(const Plan &plan, int line, const Cell *c, int n, int at)
+{
+    return c[at].value == Value::empty &&
+           std::any_of(c, c + n, [&](const Cell &x) { return form_of(plan, line, x) == Form::number; });
+}
+
+// Reads a row of the plan into the verdict: its channel, or why it is refused.
+void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligned, Verdict &v)
+{
+    const int n = cells.count[i];
+    const Cell *c = cells.cells + cells.first[i];
+    const auto take = [&](const Cell &cell) {
+        v.hz[v.channels] = cell.hz;
+        v.line_of[v.channels++] = i;
+    };
+    bool near = false;
+    for (int j = 0; j < n; ++j)
+        near = near || looks_like_frequency(c[j].value);
+    const int at = v.column == 0 ? 0 : v.column > 0 ? v.column - 1 : n + v.column;
+    const bool has_cell = at >= 0 && at < n;
+    if (v.across) {
+        std::for_each(c, c + n, take);
+    } else if (!cells.frequency[i] && !near && (n > 1 || !has_cell) && !(has_cell && empty_beside_a_number(plan, i, c, n, at))) {
+        refuse(v, i, Why::no_frequency, 0);  // such as a band's edges between two parts of a table
+    } else if (v.column == 0 && n > 1) {
+        const Cell *first_near = std::find_if(c, c + n, [](const Cell &x) { return looks_like_frequency(x.value); });
+        if (cells.frequency[i] || first_near == c + n)
+            refuse(v, i, Why::table_row, 0);
+        else
+            refuse(v, i, why_of(first_near->value), static_cast<int>(first_near - c));
+    } else if (!has_cell) {
+        refuse(v, i, Why::no_column, n);
+    } else if (misaligned[i]) {
+        refuse(v, i, Why::misaligned, n);
+    } else if (c[at].value == Value::frequency) {
+        take(c[at]);
+    } else {
+        refuse(v, i, why_of(c[at].value), at);
+    }
+}
+
+// Refuses every channel that lies less than 3 MHz from another one, but for those whose line is marked with !:
+// channel numbers (whole MHz one apart), a row pasted twice, radio stations.
+void refuse_close(const Plan &plan, Verdict &v)
+{
+    static int count[mhz_limit];
+    static unsigned long lowest[mhz_limit];
+    static unsigned long highest[mhz_limit];
+    static bool whole[mhz_limit];
+    std::fill(std::begin(count), std::end(count), 0);
+    std::fill(std::begin(whole), std::end(whole), false);
+    const auto counted = [&](int c) { return v.why[v.line_of[c]] == Why::none && !plan.marked[v.line_of[c]]; };
+    for (int c = 0; c < v.channels; ++c) {
+        if (!counted(c))
+            continue;
+        const unsigned long hz = v.hz[c];
+        const auto mhz = static_cast<int>(hz / hz_per_mhz);
+        lowest[mhz] = count[mhz] == 0 ? hz : std::min(lowest[mhz], hz);
+        highest[mhz] = count[mhz] == 0 ? hz : std::max(highest[mhz], hz);
+        ++count[mhz];
+        whole[mhz] = whole[mhz] || hz % hz_per_mhz == 0;
+    }
+    constexpr int reach = closest / hz_per_mhz;
+    for (int c = 0; c < v.channels; ++c) {
+        if (!counted(c))
+            continue;
+        const unsigned long hz = v.hz[c];
+        const auto mhz = static_cast<int>(hz / hz_per_mhz);
+        bool close = count[mhz] > 1;
+        for (int d = 1; d <= reach && !close; ++d)
+            close = (mhz - d >= 0 && count[mhz - d] > 0 && hz - highest[mhz - d] < closest) ||
+                    (mhz + d < mhz_limit && count[mhz + d] > 0 && lowest[mhz + d] - hz < closest);
+        if (!close)
+            continue;
+        const bool number = hz % hz_per_mhz == 0 && (whole[mhz - 1] || (mhz + 1 < mhz_limit && whole[mhz + 1]));
+        refuse(v, v.line_of[c], number ? Why::channel_numbers : Why::close, 0);
+    }
+}
+
+// Whether the plan is one line of frequencies: a row of cells, each a frequency, and no other row.
+bool is_across(const Plan &plan, const Cells &cells)
+{
+    if (cells.shape.split == Split::tabs || cells.shape.split == Split::bars || cells.shape.source != Source::plan)
+        return false;
+    int rows = 0;
+    int row = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        if (cells.digit[i] && !cells.comment[i]) {
+            ++rows;
+            row = i;
+        }
+    }
+    const Cell *c = cells.cells + cells.first[row];
+    return rows == 1 && cells.count[row] > 1 &&
+           std::all_of(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; });
+}
+
+}  // namespace
+
+void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v)
+{
+    v.column = column;
+    v.cells = &cells;
+    v.channels = 0;
+    v.refused = 0;
+    v.dependent = 0;
+    std::fill(v.why, v.why + plan.count, Why::none);
+
+    // The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have.
+    int first = plan.count;
+    int last = -1;
+    static int lengths[column_limit + 1];
+    std::fill(std::begin(lengths), std::end(lengths), 0);
+    for (int i = 0; i < plan.count; ++i) {
+        if (!cells.frequency[i] || cells.comment[i])
+            continue;
+        first = std::min(first, i);
+        last = i;
+        ++lengths[cells.count[i]];
+    }
+    v.usual = static_cast<int>(std::max_element(std::begin(lengths), std::end(lengths)) - std::begin(lengths));
+    v.table = std::any_of(std::begin(lengths) + 2, std::end(lengths), [](int rows) { return rows > 0; });
+    v.across = column == 0 && is_across(plan, cells);
+    static bool misaligned[plan_lines];
+    std::fill(misaligned, misaligned + plan.count, false);
+    const bool lengths_differ = std::count(std::begin(lengths), std::end(lengths), 0) < column_limit;
+    if (column != 0 && lengths_differ)
+        mark_misaligned(plan, cells, column, misaligned);
+
+    for (int i = 0; i < plan.count; ++i) {
+        const bool inside = i > first && i < last;
+        switch (plan.kinds[i]) {
+        case Kind::utf16_mark:
+            refuse(v, i, Why::utf16_mark, 0);
+            break;
+        case Kind::nul:
+            refuse(v, i, Why::nul, 0);
+            break;
+        case Kind::too_long:
+            refuse(v, i, Why::too_long, 0);
+            break;
+        case Kind::ctrl_z:
+            refuse(v, i, Why::ctrl_z, 0);
+            break;
+        case Kind::empty:
+            if (inside && cells.shape.source == Source::plan)
+                refuse(v, i, Why::gap, 0);
+            break;
+        case Kind::text:
+            if (cells.comment[i])
+                break;
+            if (!cells.digit[i] && inside)
+                refuse(v, i, Why::heading, 0);
+            else if (cells.digit[i])
+                read_row(plan, cells, i, misaligned, v);
+            break;
+        }
+    }
+    // A scan file names a frequency under each service of its channel: each counts once.
+    if (cells.shape.source != Source::plan) {
+        int kept = 0;
+        for (int c = 0; c < v.channels; ++c) {
+            if (std::find(v.hz, v.hz + kept, v.hz[c]) != v.hz + kept)
+                continue;
+            v.hz[kept] = v.hz[c];
+            v.line_of[kept++] = v.line_of[c];
+        }
+        v.channels = kept;
+    }
+    refuse_close(plan, v);
+    for (int c = channel_limit; c < v.channels; ++c)
+        if (v.why[v.line_of[c]] == Why::none)
+            refuse(v, v.line_of[c], Why::too_many, c + 1);
+}

@@ -1,0 +1,185 @@
+// The second stage of a conversion: the shape of the plan as a whole. One way to split its rows, the first of
+// these that its rows use: tabs, bars, semicolons (where a CSV's decimal mark is the comma), commas (where a
+// row's commas split cells, as in a CSV whose decimal mark is the point), else blanks; the plan's decimal mark;
+// and whether the plan is a file that a channel scan wrote, whose frequencies are in hertz.
+
+#include <cstring>
+
+#include "plan.h"
+
+namespace {
+
+constexpr int most_group = 3;  // digits after a decimal comma that may stand for kHz: 471,250 is 471.25 either way
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A comma in a line outside double quotes, by what stands around it.
+enum class Comma {
+    decimal,      // between digits, with one to three after them: 471,25
+    punctuation,  // followed by a blank, as in a line of words
+    groups,       // one of two marks or more of a number in digit groups, such as 474,000,000
+    separator     // anything else, such as 21,474,x or 1,"521,25"
+};
+
+// The commas after a comma at p that go on a chain of groups of three digits, such as ,000,000.
+int chain_after(const char *p, const char *end)
+{
+    int links = 0;
+    while (end - p > most_group && *p == ',' && std::strspn(p + 1, "0123456789") >= most_group &&
+           (end - p == most_group + 1 || !is_digit(p[most_group + 1]))) {
+        p += most_group + 1;
+        ++links;
+    }
+    return links;
+}
+
+Comma comma_at(const char *p, const char *begin, const char *end)
+{
+    if (p + 1 == end || blank_at(p + 1, end, true) > 0)
+        return Comma::punctuation;
+    if (p == begin || !is_digit(p[-1]) || !is_digit(p[1]))
+        return Comma::separator;
+    const char *q = p + 1;
+    while (q < end && is_digit(*q))
+        ++q;
+    const char *start = p;
+    while (start > begin && is_digit(start[-1]))
+        --start;
+    // A chain of groups of three: the marks of a number in digit groups, where it reads as a frequency (cells.cpp
+    // refuses it); else whole numbers between commas, as a CSV writes them.
+    const bool after_a_mark = start - begin >= 2 && start[-1] == ',' && is_digit(start[-2]);
+    if (after_a_mark)
+        return p - start == most_group ? Comma::groups : Comma::separator;
+    const bool more_digits = end - q >= 2 && (*q == ',' || *q == '.') && is_digit(q[1]);
+    if (q - p - 1 <= most_group && !more_digits)
+        return Comma::decimal;
+    if (p - start <= most_group && chain_after(p, end) >= 2)
+        return Comma::groups;
+    return Comma::separator;
+}
+
+// What a line's commas and points show: a comma that splits cells, a decimal comma, a decimal point.
+struct Marks {
+    bool separator;
+    bool decimal_comma;
+    bool point;
+};
+
+void read_marks(Text t, Marks &marks)
+{
+    bool quoted = false;
+    for (const char *p = t.begin; p < t.end; ++p) {
+        if (*p == '"')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (*p == ',') {
+            const Comma c = comma_at(p, t.begin, t.end);
+            marks.separator = marks.separator || c == Comma::separator;
+            marks.decimal_comma = marks.decimal_comma || c == Comma::decimal;
+        }
+        if (*p == '.' && p > t.begin && is_digit(p[-1]) && p + 1 < t.end && is_digit(p[1]))
+            marks.point = true;
+    }
+}
+
+// Whether a line starts as a comment does: with #, or // (a ; too, where the rows do not split at semicolons).
+// A # followed by a digit is a channel's mark, as in #4, not a comment.
+bool starts_comment(Text t)
+{
+    return (t.end - t.begin >= 1 && *t.begin == '#' && (t.end - t.begin == 1 || !is_digit(t.begin[1]))) ||
+           (t.end - t.begin >= 2 && std::strncmp(t.begin, "//", 2) == 0);
+}
+
+const char *find(Text t, char c)
+{
+    return static_cast<const char *>(std::memchr(t.begin, c, static_cast<std::size_t>(t.end - t.begin)));
+}
+
+// A scan file's line that gives a frequency: FREQUENCY = 474000000.
+bool is_scan_frequency(Text t)
+{
+    constexpr char name[] = "frequency";
+    constexpr std::size_t size = sizeof name - 1;
+    if (static_cast<std::size_t>(t.end - t.begin) <= size)
+        return false;
+    for (std::size_t i = 0; i < size; ++i)
+        if ((t.begin[i] | ' ') != name[i])
+            return false;
+    const char *p = skip_blanks(t.begin + size, t.end, t.utf8);
+    if (p == t.end || *p != '=')
+        return false;
+    p = skip_blanks(p + 1, t.end, t.utf8);
+    return p < t.end && is_digit(*p);
+}
+
+// A channels.conf line: a name, then the frequency, then more fields, split at colons.
+bool is_channels_conf(Text t)
+{
+    const char *first = find(t, ':');
+    if (first == nullptr)
+        return false;
+    const Text rest{first + 1, t.end, t.utf8};
+    const char *second = find(rest, ':');
+    return second != nullptr && second > rest.begin &&
+           std::strspn(rest.begin, "0123456789") == static_cast<std::size_t>(second - rest.begin);
+}
+
+}  // namespace
+
+bool gives_frequency(Text t, Source source)
+{
+    t = trim(t);
+    return source == Source::scan_file ? is_scan_frequency(t) : is_channels_conf(t);
+}
+
+Shape shape_of(const Plan &plan, int column)
+{
+    Shape shape{Source::plan, Split::blanks, false};
+    Marks marks{false, false, false};
+    bool tabs = false;
+    bool bars = false;
+    bool semicolons = false;
+    bool spaced = false;  // a row holds a blank, so that it may split at blanks into several cells
+    int rows = 0;
+    int conf = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        const Text t = trim(plan.texts[i]);
+        if (plan.kinds[i] != Kind::text || !has_digit(t) || starts_comment(t))
+            continue;
+        if (is_scan_frequency(t))
+            shape.source = Source::scan_file;
+        ++rows;
+        conf += is_channels_conf(t);
+        tabs = tabs || find(t, '\t') != nullptr;
+        bars = bars || find(t, '|') != nullptr;
+        // A semicolon at the start of a row of a CSV is an empty first cell, as a spreadsheet writes it for a
+        // merged cell; a plan whose rows hold none after it has it as a comment.
+        semicolons = semicolons || find({t.begin + 1, t.end, t.utf8}, ';') != nullptr;
+        read_marks(t, marks);
+        for (const char *p = t.begin; p < t.end && !spaced; ++p)
+            spaced = blank_at(p, t.end, t.utf8) > 0;
+    }
+    if (shape.source == Source::plan && conf > 0 && 2 * conf > rows)
+        shape.source = Source::channels_conf;
+    if (tabs || bars || semicolons) {
+        // Between tabs, bars or semicolons a comma between digits can only be a decimal comma: 303,25.
+        shape.split = tabs ? Split::tabs : bars ? Split::bars : Split::semicolons;
+        shape.decimal_comma = true;
+    } else if (marks.separator) {
+        shape.split = Split::commas;
+    } else {
+        // The plan's decimal mark: the comma where its numbers write one between digits, and none writes a point.
+        shape.decimal_comma = marks.decimal_comma && !marks.point;
+        // A column beyond the first of a plan whose rows are one cell each splits them at their commas: the
+        // comma of 21,474 splits a channel from its frequency.
+        if (shape.decimal_comma && !spaced && (column > 1 || column < -1))
+            shape.split = Split::commas;
+    }
+    if (shape.split == Split::commas)
+        shape.decimal_comma = false;
+    return shape;
+}
