@@ -395,6 +395,17 @@ int say_groups(const Plan &plan, const Verdict &v, Why taken_in = Why::none)
     return count > 0 ? refusal_of(groups[0].why).status : status_done;
 }
 
+// Where the plan has one row of frequencies, how many of its cells are frequencies; else 0.
+int frequencies_in_one_row(const Plan &plan, const Cells &cells)
+{
+    if (std::count(cells.frequency, cells.frequency + plan.count, true) != 1)
+        return 0;
+    const int row = static_cast<int>(std::find(cells.frequency, cells.frequency + plan.count, true) - cells.frequency);
+    const Cell *c = cells.cells + cells.first[row];
+    return static_cast<int>(
+        std::count_if(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; }));
+}
+
 // The cells of a plan for a column whose shape is not the plan's own, as 21,474 split at its comma.
 const Cells &cells_for(const Plan &plan, const Cells &own, int column)
 {
@@ -517,8 +528,9 @@ void find_ways(const Plan &plan, const Cells &cells, const Verdict &verdict, Way
         lengths_differ = lengths_differ || (widest != 0 && cells.count[i] != widest);
         widest = std::max(widest, cells.count[i]);
     }
+    // A table of one row with several frequencies is none: it is a plan written across, with words among them.
     const bool split_at_commas = shape_of(plan, 2).split != cells.shape.split;
-    if (widest < 2 && !split_at_commas)
+    if ((widest < 2 || frequencies_in_one_row(plan, cells) > 1) && !split_at_commas)
         return;
     int nearest_refused = plan_lines + 1;
     const int reach = std::max(widest, split_at_commas ? column_limit : 0);
@@ -573,6 +585,13 @@ int say_refusals(const Plan &plan, const Verdict &verdict, const Ways &ways)
             apart);
     else if (numbers)
         put(stderr, "tunelist: keep only the frequencies: copy the frequencies' column alone\n");
+    const int in_row = frequencies_in_one_row(plan, cells);
+    const int row = static_cast<int>(std::find(cells.frequency, cells.frequency + plan.count, true) - cells.frequency);
+    if (verdict.column == 0 && in_row > 1 && verdict.why[row] == Why::table_row)
+        say(stderr,
+            "tunelist: line %d holds %d frequencies: where they are your channels, written across one line, keep "
+            "only them on it, and tunelist takes them in their order\n",
+            row + 1, in_row);
     if (ways.count == 1) {
         put(stderr, "tunelist: take the frequencies with ");
         say_way(plan, cells_for(plan, cells, ways.ways[0].column), ways.ways[0], false);

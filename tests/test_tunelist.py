@@ -12,6 +12,7 @@ check of the registry and its export are tested with the registry, in test_regis
 import decimal
 import os
 import pty
+import re
 import subprocess
 import tempfile
 import unittest
@@ -292,9 +293,10 @@ CASES = [
     ("just above the band", (), b"1002.000001\n", b"", 4, refused(b"line 1", ABOVE, 1, b"1002.000001")),
     ("seven decimals", (), b"471.2500001\n", b"", 3, refused(b"line 1", DECIMALS, 1, b"471.2500001")),
     ("seven decimals, all zeros", (), b"474.0000000\n", b"", 3, refused(b"line 1", DECIMALS, 1, b"474.0000000")),
-    ("a table's row", (), b"21\t471.25\t475.75\n", b"", 11,
+    ("a table's row", (), b"21\t471.25\t475.75\n", b"", 3,
      refused(b"line 1", table_rows(3), 1, b"21 | 471.25 | 475.75")
-     + take_one_of(b"/column 2: 1 channel, 471.25 MHz", b"/column 3: 1 channel, 475.75 MHz")),
+     + said(b"line 1 holds 2 frequencies: where they are your channels, written across one line, keep only them on "
+            b"it, and tunelist takes them in their order")),
     ("a row with a word and a number", (), b"474\nchannel 2\n482\n", b"", 3,
      refused(b"line 2", NO_FREQUENCY, 2, b"channel | 2")),
     ("a heading between frequencies", (), b"474\nUHF\n482\n", b"", 3, refused(b"line 2", HEADING, 2, b"UHF")),
@@ -502,6 +504,113 @@ LETTERS = [
     ("an ANSI character of the West", WEST, lines(b"474\xb5"), b"", 3,
      refused(b"line 1", NOT_A_NUMBER, 1, u("474µ"), in_words(b"\xb5", b"a character that is not plain ASCII"))),
 ]
+
+
+def tabs(*rows):
+    return lines(*[u("\t".join(row)) for row in rows])
+
+
+# US cable, from a copy of Wikipedia's "North American cable television frequencies" (a table with bars, the
+# band's name a row of its own) and from an operator's chart of standard and HRC carriers whose band's name is a
+# cell that spans the band's rows, so that only each band's first row holds it.
+US_BANDS = [("Lowband", [(2, 55.25), (3, 61.25), (4, 67.25)]), ("Highband", [(7, 175.25), (8, 181.25), (9, 187.25)]),
+            ("Superband", [(23, 217.25), (24, 223.25)])]
+US_WIKIPEDIA = lines(b"Channel | Video Carrier (MHz) | Audio Carrier(MHz) | |",
+                     *[row for band, channels in US_BANDS
+                       for row in [b"%s | |||" % band.encode()]
+                       + [b"%d | %.2f | %.2f | |" % (n, v, v + 4.5) for n, v in channels]])
+US_VIDEO = [f"{v:.2f}" for _, channels in US_BANDS for _, v in channels]
+US_CHART = tabs(("CHANNEL", "EIA", "BAND", "LOW EDGE", "VIDEO", "SOUND", "LOW EDGE", "VIDEO", "SOUND"),
+                *[(str(n), str(n), *([band.upper()] if i == 0 else []), f"{v - 1.25:g}", f"{v:.2f}", f"{v + 4.5:.2f}",
+                   f"{v - 2.5:.2f}", f"{v - 1.25:.2f}", f"{v + 3.25:.2f}")
+                  for band, channels in US_BANDS for i, (n, v) in enumerate(channels)])
+
+# Russia's channels, from ivtechno.ru's table of cable channels as a browser copies it: tabs, decimal commas,
+# ranges with blanks, radio bands between the channels and the cable channels' names "СК 1".
+RU_CHANNELS = [("1", "48,5 - 56,5", "49,75", "56,25", "5,714", ""), ("2", "58 - 66", "59,25", "65,75", "4,839", ""),
+               ("", "66 - 73", "", "", "", "Радиовещание (МОРТ)"), ("", "87,5 - 108", "", "", "", "Радиовещание (МККР)"),
+               ("3", "76 - 84", "77,25", "83,75", "3,750", ""),
+               ("СК 1", "110 - 118", "111,25", "117,75", "2,632", "Для кабельного ТВ"),
+               ("СК 2", "118 - 126", "119,25", "125,75", "2,459", "Для кабельного ТВ")]
+RU_TABLE = tabs(("Номер канала", "Частотные границы, МГц", "Несущая изображения, МГц", "Несущая звука, МГц",
+                 "Средняя длина волны, м", "Примечание"), *RU_CHANNELS)
+RU_PICTURE = ["49.75", "59.25", "77.25", "111.25", "119.25"]
+# The same plan in a forum post: a channel's name, its number and its frequency on each line.
+RU_FORUM = lines(*[u(t) for t in ("Первый канал — СК 3, 127,25 МГц", "Россия 1 — СК 5, 143,25 МГц",
+                                  "НТВ — 8 канал, 191,25 МГц", "Пятый — СК 12, 239,25 МГц")])
+# And the NICAM table of garant.ru, pasted from its page a cell a line.
+RU_CELLS = lines(*[u(t) for t in ("I", "1", "48,5 - 56,5", "49,75", "56,25", "55,60", "2", "58,0 - 66,0", "59,25",
+                                  "65,75", "65,10", "II", "3", "76,0 - 84,0", "77,25", "83,75", "83,10")])
+
+# Israel: an 18-channel table from a Hebrew page, its numbers between marks of writing direction, a header row and
+# a heading between the rows.
+IL_CHANNELS = [(n, name, 175.25 + 8 * (n - 1)) for n, name in enumerate(
+    ["כאן 11", "קשת 12", "רשת 13", "ערוץ 14", "i24", "ערוץ הכנסת", "מכאן 33", "הידברות", "ספורט 1", "ספורט 2",
+     "ספורט 3", "ספורט 4", "ספורט 5", "ערוץ 8", "ערוץ 9", "ניקלודיאון", "ערוץ הילדים", "הופ!"], 1)]
+IL_TABLE = lines(u("ערוץ\tשם\tתדר (מגה-הרץ)"),
+                 *[u(f"\u200f{n}\u200f\t{name}\t\u200e{mhz:.2f}\u200e") for n, name, mhz in IL_CHANNELS[:9]],
+                 u("ערוצי ספורט וילדים"),
+                 *[u(f"\u200f{n}\u200f\t{name}\t\u200e{mhz:.2f}\u200e") for n, name, mhz in IL_CHANNELS[9:]])
+IL_LIST = [f"{mhz:.2f}" for _, _, mhz in IL_CHANNELS]
+
+# Germany, France, Spain and Italy: UHF channels with their edges in words or with a dash, and decimal commas.
+UHF = [(21 + k, 470 + 8 * k, 471.25 + 8 * k) for k in range(4)]
+UHF_PICTURE = [f"{v:.2f}" for _, _, v in UHF]
+DE_TABLE = tabs(("Kanal", "Frequenzbereich", "Bildträger", "Tonträger"),
+                *[(f"K{n}", f"{lo} bis {lo + 8} MHz", f"{v:.2f} MHz".replace(".", ","), f"{v + 5.5:.2f}".replace(".", ","))
+                  for n, lo, v in UHF])
+FR_TABLE = lines(*[u(f"{n} {lo} à {lo + 8} {v:.2f}".replace(".", ",")) for n, lo, v in UHF])
+ES_TABLE = lines(*[u(f"Canal {n}: {lo} MHz a {lo + 8} MHz, portadora {v:.2f} MHz") for n, lo, v in UHF])
+IT_CSV = lines(b"Banda;Canale;Frequenze;Video;Audio",
+               *[b"%s;%d;%d - %d;%s;%s" % (b"UHF IV" if i == 0 else b"", n, lo, lo + 8, (b"%.2f" % v).replace(b".", b","),
+                                            (b"%.2f" % (v + 5.5)).replace(b".", b","))
+                 for i, (n, lo, v) in enumerate(UHF)])
+
+# Files that channel scans write: dvbv5-scan's, with a frequency under each of its services, and a channels.conf.
+DVBV5 = lines(*[line for name, hz in (("BBC ONE", 490000000), ("BBC TWO", 490000000), ("ITV", 514000000),
+                                      ("Channel 4", 530000000), ("Channel 5", 530000000))
+                for line in (b"[%s]" % name.encode(), b"\tSERVICE_ID = 4165", b"\tDELIVERY_SYSTEM = DVBT",
+                             b"\tFREQUENCY = %d" % hz, b"\tBANDWIDTH_HZ = 8000000", b"")])
+CHANNELS_CONF = lines(b"BBC ONE:490000000:INVERSION_AUTO:BANDWIDTH_8_MHZ:FEC_3_4:FEC_3_4:QAM_16:600:601:4165",
+                      b"BBC TWO:490000000:INVERSION_AUTO:BANDWIDTH_8_MHZ:FEC_3_4:FEC_3_4:QAM_16:610:611:4229",
+                      b"ITV:514000000:INVERSION_AUTO:BANDWIDTH_8_MHZ:FEC_2_3:FEC_2_3:QAM_64:520:521:8261")
+
+# A US broadcast plan from a PDF whose page break repeats a row, and a spreadsheet's copy whose locale writes a
+# decimal comma in its exponent form.
+PDF_TWICE = lines(b"14 471.25", b"15 477.25", b"15 477.25", b"16 483.25")
+EXPONENTS = lines(b"4,7125E+08", b"4,7725E+08")
+
+# name, arguments, plan, the list that its user meant, and what following tunelist's words takes: "follow" (the
+# lines and the columns that it names suffice), or the words that the first run must say where the user has to
+# copy the plan anew.
+PLANS = [
+    ("US cable, Wikipedia's table with bars", (), US_WIKIPEDIA, US_VIDEO, "follow"),
+    ("US cable, a chart whose band's name spans rows", (), US_CHART, US_VIDEO, "follow"),
+    ("US cable, that chart with the user's column from its start", ("/column", "5"), US_CHART, US_VIDEO, "follow"),
+    ("Russia, a table with tabs and radio bands", (), RU_TABLE, RU_PICTURE, "follow"),
+    ("Russia, a forum post", (), RU_FORUM, ["127.25", "143.25", "191.25", "239.25"], "follow"),
+    ("Russia, a table pasted a cell a line", (), RU_CELLS, ["49.75", "59.25", "77.25"], b"Keep only the frequencies"),
+    ("Israel, a Hebrew table", (), IL_TABLE, IL_LIST, "follow"),
+    ("Israel, the channel numbers' column", ("/column", "1"), IL_TABLE, IL_LIST, "follow"),
+    ("Germany, ranges with bis", (), DE_TABLE, UHF_PICTURE, "follow"),
+    ("France, ranges with \u00e0 and decimal commas", (), FR_TABLE, UHF_PICTURE, "follow"),
+    ("Spain, ranges with a in a line of words", (), ES_TABLE, UHF_PICTURE, "follow"),
+    ("Italy, a CSV with semicolons and a merged cell", (), IT_CSV, UHF_PICTURE, "follow"),
+    ("a dvbv5-scan file", (), DVBV5, ["490", "514", "530"], "follow"),
+    ("a channels.conf", (), CHANNELS_CONF, ["490", "514"], "follow"),
+    ("a row there twice at a page break", (), PDF_TWICE, ["471.25", "477.25", "483.25"], "follow"),
+    ("a plan across one line, with words", (), b"Frequencies: 474 482 490 498\r\n", ["474", "482", "490", "498"],
+     b"keep only them on it"),
+    ("a plan across one line", (), b"474, 482, 490, 498\r\n", ["474", "482", "490", "498"], "follow"),
+    ("an exponent form with a decimal comma", (), EXPONENTS, ["471.25", "477.25"], b"format the column as a number"),
+    ("a spreadsheet's channel,frequency", (), b"21,474\r\n22,482\r\n23,490\r\n", ["474", "482", "490"], "follow"),
+    ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, [row[1] for row in UK],
+     b"paste the table a row a line"),
+    ("cells that end in a letter whose UTF-8 ends in A0", (),
+     lines(u("ק.נ\t175.25"), u("ТВ Р\t183.25"), u("Canal à\t191.25")), ["175.25", "183.25", "191.25"], "follow"),
+    ("those cells split at blanks", (), lines(u("ק.נ 175.25"), u("ТВ Р 183.25"), u("Canal à 191.25")),
+     ["175.25", "183.25", "191.25"], "follow"),
+]
 HELP_STATUSES = [b"  %d  " % n for n in range(10)] + [b"  10 ", b"  11 "]
 USAGE = (b"use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt to convert column N "
          b"of a table, tunelist /show < list.txt to show a list, tunelist /check < list.txt to check; tunelist /? "
@@ -590,11 +699,12 @@ class Cases(Running):
                 self.assertEqual((result.returncode, result.stderr), (0, b""))
                 self.assertTrue(result.stdout.startswith(b"1 channel, in MHz:"), result.stdout)
         if not WINDOWS:
-            for option in ("/check", "/CHECK", "/Check", "/export", "/EXPORT"):
+            for option in ("/check", "/CHECK", "/Check", "/export", "/EXPORT", "/export mhz.txt"):
                 with self.subTest(option):
-                    result = run(b"1C40AA80\n", option)
+                    result = run(b"1C40AA80\n", *option.split())
                     self.assertEqual((result.stdout, result.returncode), (b"", 2))
                     what = b"check" if option.lower() == "/check" else b"export"
+                    self.assertFalse(os.path.exists("mhz.txt"), "the export that failed wrote mhz.txt")
                     self.assertEqual(result.stderr, b"tunelist: there is no Windows registry here to %s\n" % what)
 
     def test_command_line(self):
@@ -602,7 +712,9 @@ class Cases(Running):
         cases = [(["/x"], b"/x"), (["--help"], b"--help"), (["-?"], b"-?"), (["/check", "list.txt"], b"list.txt"),
                  (["/show", "x"], b"x"), (["/copy", "previous-64.reg"], b"previous-64.reg"),
                  (["mhz.txt"], b"mhz.txt"), (["/column"], b"/column"), (["/column", "0"], b"0"),
-                 (["/column", "100"], b"100"), (["/column", "x"], b"x"), (["/column", "2", "x"], b"x"),
+                 (["/column", "100"], b"100"), (["/column", "-100"], b"-100"), (["/column", "-0"], b"-0"),
+                 (["/column", "x"], b"x"), (["/column", "2", "x"], b"x"), (["/export", "a", "b"], b"b"),
+                 (["/columns", "2"], b"2"),
                  (["/?", "x"], b"/?"), (["/\x1b[2J"], b"/<1B>[2J")]
         for args, named in cases:
             with self.subTest(args=args):
@@ -610,6 +722,110 @@ class Cases(Running):
                 self.assertEqual(result.stdout, b"")
                 self.assertEqual((result.returncode, result.stderr),
                                  (9, b'tunelist: "%s" is not understood: %s' % (named, USAGE) + MESSAGE_END))
+
+
+LINES_NAMED = re.compile(rb"^tunelist: lines? ((?:\d+(?: to \d+)?(?:, | and )?)+)")
+
+
+def named_lines(text):
+    """The lines that a refusal names, as numbers from 1; None where it leaves some unnamed ("and 3 more")."""
+    found = LINES_NAMED.match(text)
+    if not found or re.match(rb"^tunelist: lines? [\d ,toand]+ and \d+ more", text):
+        return None
+    numbers = set()
+    for part in re.split(rb", | and ", found[1].rstrip(b", ").removesuffix(b" and")):
+        ends = [int(n) for n in part.split(b" to ")]
+        numbers.update(range(ends[0], ends[-1] + 1))
+    return numbers
+
+
+def follow(data, said_lines):
+    """What a user makes of the plan who does what tunelist's words say, once: deletes the lines that it says to
+    delete, writes a point for each comma where it says so, and deletes a row that is there twice. Gives the plan and
+    the columns that tunelist names; None for the plan where its words leave a line unnamed."""
+    rows = re.split(rb"\r\n|\n|\r", data)
+    drop, points = set(), set()
+    for text in said_lines:
+        if not text.startswith(b"tunelist: line"):
+            continue
+        numbers = named_lines(text)
+        if numbers is None:
+            return None, []
+        if re.search(rb"delete th(is|ese) lines?|remove (it|them)$", text):
+            drop |= numbers
+        if b"write a point" in text:
+            points |= numbers
+        if b"there twice" in text:
+            drop |= {n for n in numbers if rows[n - 1] in rows[:n - 1]}
+    kept = [(row.replace(b",", b".") if n in points else row) for n, row in enumerate(rows, 1) if n not in drop]
+    columns = [m[1].decode() for text in said_lines for m in [re.search(rb"(?:^  |with )/column (-?\d+)", text)] if m]
+    return b"\r\n".join(kept), columns
+
+
+class Plans(Running):
+    """Plans as users copy them from published pages, PDFs, spreadsheets and the files of channel scans, each with
+    the list that its user meant: each gives it on the first run, or after one run whose words say exactly what to
+    change, and following those words never gives a wrong list: every column named gives a list."""
+
+    def test_plans(self):
+        for name, args, data, meant, way in PLANS:
+            with self.subTest(name):
+                wanted = converted(*meant)
+                first = run(data, *args)
+                said_lines = first.stderr.replace(b"\r\n", b"\n").split(b"\n")
+                if first.returncode == 0:
+                    self.assertConverted(data, first, wanted)
+                    continue
+                self.assertEqual(first.stdout, b"", f"a refused plan wrote a list: {first.stderr!r}")
+                if way != "follow":
+                    self.assertIn(way, first.stderr, f"the first run does not say {way!r}: {first.stderr!r}")
+                    continue
+                plan, columns = follow(data, said_lines)
+                self.assertIsNotNone(plan, f"the first run leaves lines unnamed: {first.stderr!r}")
+                lists = {}
+                for column in columns or [None]:
+                    then = run(plan, *(("/column", column) if column else args))
+                    self.assertEqual(then.returncode, 0, f"following {first.stderr!r} with /column {column} gives "
+                                                         f"no list, but {then.stderr!r}")
+                    lists[column] = then.stdout
+                self.assertIn(wanted, lists.values(), f"following {first.stderr!r} gives other lists: "
+                              + "; ".join(differences(plan, wanted, got) for got in lists.values()))
+
+    def test_every_refusal_of_the_tables(self):
+        """Every refused plan of the tables above: each column that a refusal names gives a list."""
+        tables = [(name, ("/column", str(column)), data, out, status, err)
+                  for name, column, data, out, status, err in TABLES]
+        for name, args, data, _, status, _ in CASES + tables:
+            if status == 0:
+                continue
+            with self.subTest(name):
+                first = run(data, *args)
+                plan, columns = follow(data, first.stderr.replace(b"\r\n", b"\n").split(b"\n"))
+                for column in columns:
+                    then = run(plan if plan is not None else data, "/column", column)
+                    self.assertEqual(then.returncode, 0, f"{first.stderr!r} names /column {column}, which gives no "
+                                                         f"list but {then.stderr!r}")
+
+    def test_a_refusal_for_one_reason_is_short(self):
+        cases = [("a table of 40 rows", b"".join(b"%d\t%d.25\r\n" % (21 + n, 471 + 8 * n) for n in range(40))),
+                 ("40 lines in kHz", b"".join(b"%d kHz\r\n" % (474000 + 8000 * n) for n in range(40)))]
+        for name, data in cases:
+            with self.subTest(name):
+                result = run(data)
+                self.assertLessEqual(result.stderr.count(b"\n"), 4, result.stderr.decode())
+
+    def test_columns_for_a_script(self):
+        """tunelist /columns writes the columns that give a list, one a line, for a script to ask."""
+        # The chart's standard low edges are its HRC video carriers: the same list is named once.
+        cases = [(US_CHART, b"-1\r\n-2\r\n-3\r\n-4\r\n-5\r\n"), (IL_TABLE, b"3\r\n"),
+                 (UK_ROWS, b"2\r\n3\r\n4\r\n")]
+        for data, columns in cases:
+            with self.subTest(data[:30]):
+                result = run(data, "/columns")
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, columns, b""))
+        result = run(b"474\r\n482\r\n", "/columns")
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+
 
 
 def locale_available(env):
@@ -670,6 +886,15 @@ class Lists(unittest.TestCase):
 
     maxDiff = None
 
+    def test_a_plan_in_mhz(self):
+        # A plan where a list is due: said once, with the command that shows its channels.
+        for option, words in (("/show", b"show its channels with tunelist < mhz.txt | tunelist /show"),
+                              ("/check", b"check it with tunelist < mhz.txt | tunelist /check")):
+            with self.subTest(option):
+                result = run(lines(b"474", b"482 MHz", b"490.25"), option)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (9, b"", said(b"this is a plan in MHz, not a list: " + words)))
+
     def show(self, data):
         return run(data, "/show")
 
@@ -701,6 +926,8 @@ class Lists(unittest.TestCase):
              "line 3 and every later line set no channel.\r\n1 channel, in MHz:\r\n   1: 474\r\n"),
             (b"1C40AA80\r\n\x1a1CBABC80\r\n", 0, "1 channel, in MHz:\r\n   1: 474\r\n"),
             (b"", 1, "The list sets no channel.\r\n"),
+            (b"1C40AA80\r\n474\r\n", 1, 'The list: line 2 is not eight hexadecimal digits, so channel 2 cannot be '
+             'checked: "474"\r\n2 channels, in MHz:\r\n   1: 474      2: ?\r\n'),
         ]
         for data, status, shown in cases:
             with self.subTest(data[:20]):
