@@ -79,8 +79,7 @@ unsigned long lower(unsigned long code)
     constexpr unsigned long cyrillic_last_capital = 0x042F;
     constexpr unsigned long case_distance = 0x20;
     constexpr unsigned long a_grave = 0xC0;
-    if ((code >= 'A' && code <= 'Z') || (code >= cyrillic_capitals && code <= cyrillic_last_capital) ||
-        code == a_grave)
+    if ((code >= 'A' && code <= 'Z') || (code >= cyrillic_capitals && code <= cyrillic_last_capital) || code == a_grave)
         return code + case_distance;
     return code;
 }
@@ -109,9 +108,18 @@ const char *match(const char *p, const char *end, bool utf8, const char *name)
     return p;
 }
 
+// Whether a word may start at p: a letter, of plain ASCII or beyond it. Most cells have none after their number.
+bool may_be_word(const char *p, const char *end)
+{
+    const auto c = static_cast<unsigned char>(*p);
+    return p < end && ((c | ' ') >= 'a' && (c | ' ') <= 'z' ? true : c >= ascii_end);
+}
+
 // The unit that the text at p starts with, ending at the text's end or at a blank; nullptr for none.
 const Unit *unit_at(const char *p, const char *end, bool utf8, const char *&after)
 {
+    if (!may_be_word(p, end))
+        return nullptr;
     for (const Unit &unit : units) {
         after = match(p, end, utf8, unit.name);
         if (after != nullptr && (after == end || blank_at(after, end, utf8) > 0))
@@ -157,7 +165,7 @@ const char *range_end(const char *p, const char *end, bool utf8)
     const Char c = char_at(q, end, utf8);
     if (std::find(std::begin(range_marks), std::end(range_marks), c.code) != std::end(range_marks)) {
         between = q + c.size;
-    } else {
+    } else if (may_be_word(q, end)) {
         for (const char *word : range_words) {
             const char *after = match(q, end, utf8, word);
             if (after != nullptr && blank_at(after, end, utf8) > 0)
@@ -380,13 +388,11 @@ bool is_comment(Text t, Split split)
 }
 
 // The cells of a row split at a separator, a cell in double quotes being one cell.
-template <typename Add>
-void split_at(Text t, char separator, const Add &add)
+template <typename Add> void split_at(const Text &t, char separator, const Add &add)
 {
     const char *p = t.begin;
     while (true) {
         const char *start = skip_blanks(p, t.end, t.utf8);
-        const char *stop = start;
         const char *next = nullptr;
         if (start < t.end && *start == '"') {
             const char *close = start + 1;
@@ -396,8 +402,7 @@ void split_at(Text t, char separator, const Add &add)
             add(Text{start + 1, std::min(close, t.end), t.utf8}, true);
         } else {
             next = static_cast<const char *>(std::memchr(p, separator, static_cast<std::size_t>(t.end - p)));
-            stop = next != nullptr ? next : t.end;
-            add(Text{p, stop, t.utf8}, false);
+            add(Text{p, next != nullptr ? next : t.end, t.utf8}, false);
         }
         if (next == nullptr)
             return;
@@ -405,39 +410,44 @@ void split_at(Text t, char separator, const Add &add)
     }
 }
 
+// Where a word that starts at p ends: at a blank, but for digit groups and a mark of writing direction between
+// digits, which keep the digits together; and after a unit that follows a number, as in 474 MHz, or in "474 MHz,"
+// in a line of them.
+const char *word_end(const char *p, const Text &t)
+{
+    const char *stop = p;
+    while (stop < t.end) {
+        const int blank = blank_at(stop, t.end, t.utf8);
+        if (blank == 0) {
+            stop += char_at(stop, t.end, t.utf8).size;
+            continue;
+        }
+        const unsigned long code = char_at(stop, t.end, t.utf8).code;
+        const bool joined = (is_group_blank(code) || is_direction_mark(code)) && stop > p && is_digit(stop[-1]) &&
+                            stop + blank < t.end && is_digit(stop[blank]);
+        if (!joined)
+            break;
+        stop += blank;
+    }
+    if (!is_digit(stop[-1]) || stop == t.end)
+        return stop;
+    const char *unit = skip_blanks(stop, t.end, t.utf8);
+    const char *comma = static_cast<const char *>(std::memchr(unit, ',', static_cast<std::size_t>(t.end - unit)));
+    const char *after = nullptr;
+    if (unit_at(unit, t.end, t.utf8, after) != nullptr)
+        return after;
+    if (comma != nullptr && unit_at(unit, comma, t.utf8, after) != nullptr && after == comma)
+        return comma + 1;
+    return stop;
+}
+
 // The cells of a row split at its blanks: a number keeps its unit, a range its ends, a number its digit groups,
 // and a comma after a cell, as in "3, 127,25", is punctuation.
-template <typename Add>
-void split_at_blanks(Text t, const Add &add)
+template <typename Add> void split_at_blanks(const Text &t, const Add &add)
 {
     for (const char *p = skip_blanks(t.begin, t.end, t.utf8); p < t.end; p = skip_blanks(p, t.end, t.utf8)) {
-        const char *stop = is_digit(*p) ? range_end(p, t.end, t.utf8) : nullptr;
-        if (stop == nullptr) {
-            stop = p;
-            while (stop < t.end) {
-                const int blank = blank_at(stop, t.end, t.utf8);
-                if (blank == 0) {
-                    stop += char_at(stop, t.end, t.utf8).size;
-                    continue;
-                }
-                // Digit groups and a mark of writing direction between digits keep the digits in one cell.
-                const unsigned long code = char_at(stop, t.end, t.utf8).code;
-                const bool joined = (is_group_blank(code) || is_direction_mark(code)) && stop > p &&
-                                    is_digit(stop[-1]) && stop + blank < t.end && is_digit(stop[blank]);
-                if (!joined)
-                    break;
-                stop += blank;
-            }
-            // A unit after a number, as in 474 MHz, or 474 MHz, in a line of them.
-            const char *unit = skip_blanks(stop, t.end, t.utf8);
-            const char *comma = static_cast<const char *>(std::memchr(unit, ',', static_cast<std::size_t>(t.end - unit)));
-            const char *after = nullptr;
-            if (is_digit(stop[-1]) && stop < t.end && unit_at(unit, t.end, t.utf8, after) != nullptr)
-                stop = after;
-            else if (is_digit(stop[-1]) && comma != nullptr && unit_at(unit, comma, t.utf8, after) != nullptr &&
-                     after == comma)
-                stop = comma + 1;
-        }
+        const char *range = is_digit(*p) ? range_end(p, t.end, t.utf8) : nullptr;
+        const char *stop = range != nullptr ? range : word_end(p, t);
         const char *cell_end = stop - p > 1 && stop[-1] == ',' ? stop - 1 : stop;
         add(Text{p, cell_end, t.utf8}, false);
         p = stop;
@@ -446,7 +456,7 @@ void split_at_blanks(Text t, const Add &add)
 
 // A cell of a file that a channel scan wrote: its frequency, in hertz, or in kHz or MHz where it lies in the band
 // so.
-Cell scan_cell(Text t)
+Cell scan_cell(const Text &t)
 {
     Cell c = read_cell(t, false);
     if (c.value == Value::in_hz || c.value == Value::in_khz)
@@ -481,21 +491,24 @@ const char *mark_between_digits(Text t)
     return nullptr;
 }
 
-template <typename Add>
-void split_cells(Text t, Split split, const Add &add)
+template <typename Add> void split_cells(const Text &t, Split split, const Add &add)
 {
     switch (split) {
     case Split::tabs: {
         // A unit alone between tabs, as in 498<tab>MHz, belongs to the number before it.
         Text held{nullptr, nullptr, t.utf8};
         bool held_quoted = false;
-        split_at(t, '\t', [&](Text cell, bool quoted) {
-            const Text unit = trim(cell);
-            const char *after = nullptr;
-            if (held.begin != nullptr && !empty(unit) && !empty(trim(held)) && is_digit(trim(held).end[-1]) &&
-                unit_at(unit.begin, unit.end, unit.utf8, after) != nullptr && after == unit.end) {
-                held.end = cell.end;
-                return;
+        split_at(t, '\t', [&](const Text &cell, bool quoted) {
+            const char *start = skip_blanks(cell.begin, cell.end, cell.utf8);
+            if (held.begin != nullptr && may_be_word(start, cell.end)) {
+                const Text unit = trim(cell);
+                const Text number = trim(held);
+                const char *after = nullptr;
+                if (!empty(number) && is_digit(number.end[-1]) &&
+                    unit_at(unit.begin, unit.end, unit.utf8, after) != nullptr && after == unit.end) {
+                    held.end = cell.end;
+                    return;
+                }
             }
             if (held.begin != nullptr)
                 add(held, held_quoted);
@@ -525,10 +538,10 @@ void split_cells(Text t, Split split, const Add &add)
     }
 }
 
-int split_line(Text t, Split split, Text *cells, int limit)
+int split_line(const Text &t, Split split, Text *cells, int limit)
 {
     int count = 0;
-    split_cells(t, split, [&](Text cell, bool) {
+    split_cells(t, split, [&](const Text &cell, bool) {
         if (count < limit)
             cells[count] = trim(cell);
         ++count;
@@ -602,6 +615,16 @@ Cell read_cell(Text t, bool decimal_comma)
         c.value = Value::empty;
         return c;
     }
+    // A number alone, as most cells are, is read at once.
+    if (number_end(t.begin, t.end) == t.end &&
+        (decimal_comma || std::memchr(t.begin, ',', t.end - t.begin) == nullptr)) {
+        const char *p = t.begin;
+        const Number n = read_number(p, t.end);
+        unsigned long long hz = 0;
+        const bool exact = to_hz(n, hz_per_mhz, hz);
+        c.value = n.places > decimals ? Value::too_many_decimals : in_the_band(exact, hz, c.hz);
+        return c;
+    }
     if (!has_digit(t)) {
         c.value = Value::words;
         return c;
@@ -661,14 +684,15 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
         cells.count[i] = 0;
         cells.frequency[i] = false;
         cells.digit[i] = plan.kinds[i] == Kind::text && has_digit(t);
-        cells.comment[i] = plan.kinds[i] == Kind::text && is_comment(trim(t), shape.split);
+        cells.comment[i] = plan.kinds[i] == Kind::text &&
+                           is_comment({skip_blanks(t.begin, t.end, t.utf8), t.end, t.utf8}, shape.split);
         // Of a file that a channel scan wrote, only the lines that give a frequency count: it says much else.
         if (shape.source != Source::plan && plan.kinds[i] == Kind::text)
             cells.comment[i] = !gives_frequency(t, shape.source);
         if (!cells.digit[i] || cells.comment[i])
             continue;
         // In a CSV, a cell in double quotes holds what a comma would split elsewhere: a decimal comma.
-        const auto add = [&](Text cell, bool quoted) {
+        const auto add = [&](const Text &cell, bool quoted) {
             if (cells.count[i] == column_limit || used == cell_limit) {
                 cells.full = cells.full || used == cell_limit;
                 return;

@@ -476,7 +476,8 @@ bool alike(const Key (&keys)[2], const int (&counts)[2])
 // plan is written, so that a plan is never emptied or cut; says where it is.
 int write_plan_file(const char *file, const Key &key, int count)
 {
-    static char temporary[4096];
+    constexpr std::size_t longest_path = 4096;
+    static char temporary[longest_path];
     if (std::snprintf(temporary, sizeof temporary, "%s.new", file) >= static_cast<int>(sizeof temporary)) {
         put(stderr, "tunelist: the file's name is too long\n");
         return status_failed;
@@ -521,7 +522,8 @@ int check()
         return status_failed;
     }
     if (in_mhz) {
-        put(stderr, "tunelist: this is a plan in MHz, not a list: check it with tunelist < mhz.txt | tunelist /check\n");
+        put(stderr,
+            "tunelist: this is a plan in MHz, not a list: check it with tunelist < mhz.txt | tunelist /check\n");
         return status_usage;
     }
     static Key keys[2];

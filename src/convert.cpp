@@ -51,18 +51,19 @@ int convert(int column, bool columns)
         complain("cannot read the input");
         return status_failed;
     }
-    read_cells(plan, shape_of(plan, column), cells);
+    const Shapes shapes = shapes_of(plan);
+    read_cells(plan, shape_for(shapes, column), cells);
     plan.cut = plan.cut || cells.full;
     apply_rules(plan, cells, column, verdict);
     const bool refused = verdict.refused > 0 || plan.cut;
     if (refused)
-        find_ways(plan, cells, verdict, ways);
+        find_ways(plan, shapes, cells, verdict, ways);
     if (columns && ways.count > 0) {
         write_columns(ways);
         return finish(status_done);
     }
     if (refused) {
-        const int status = say_refusals(plan, verdict, ways);
+        const int status = say_refusals(plan, shapes, verdict, ways);
         return column == 0 && ways.count > 0 && only_a_table(plan, verdict) ? status_table : status;
     }
     if (verdict.channels == 0) {

@@ -36,8 +36,9 @@ bool read_list(Expected &list, bool &in_mhz)
     int in_mhz_count = 0;
     const auto say_odd = [&]() {
         for (int i = 0; i < odd_count && !in_mhz; ++i) {
-            say(stdout, "The list: line %d is not eight hexadecimal digits, so channel %d cannot be checked: ",
-                odd_numbers[i], odd_numbers[i]);
+            say(stdout,
+                "The list: line %d is not eight hexadecimal digits, so channel %d cannot be checked: ", odd_numbers[i],
+                odd_numbers[i]);
             show(stdout, odd[i]);
             put(stdout, "\n");
         }

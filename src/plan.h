@@ -72,8 +72,18 @@ struct Shape {
 // line.
 bool gives_frequency(Text t, Source source);
 
-// Stage 2: the shape of the plan for a column, 0 for none: one way to split every row, and its decimal mark.
-Shape shape_of(const Plan &plan, int column);
+// Stage 2: the shape of the plan: one way to split every row, and its decimal mark; and the shape for a column
+// beyond the first, which splits 21,474 at its comma where every row is one number with a decimal comma.
+struct Shapes {
+    Shape own;
+    Shape beyond_first;
+};
+Shapes shapes_of(const Plan &plan);
+
+inline const Shape &shape_for(const Shapes &shapes, int column)
+{
+    return column > 1 || column < -1 ? shapes.beyond_first : shapes.own;
+}
 
 // What a cell holds.
 enum class Value : unsigned char {
@@ -112,8 +122,8 @@ constexpr int cell_limit = 100000;
 struct Cells {
     Shape shape;
     Cell cells[cell_limit];
-    int first[plan_lines];  // each line's first cell
-    int count[plan_lines];  // its cells, up to column_limit
+    int first[plan_lines];       // each line's first cell
+    int count[plan_lines];       // its cells, up to column_limit
     bool digit[plan_lines];      // the line holds a digit: it is a row, unless it is a comment
     bool comment[plan_lines];    // a comment, such as # or // at its start
     bool frequency[plan_lines];  // a cell holds a frequency: a row of frequencies
@@ -127,7 +137,7 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells);
 const char *mark_between_digits(Text t);
 
 // Splits a line's text into its cells, up to limit of them; returns how many.
-int split_line(Text t, Split split, Text *cells, int limit);
+int split_line(const Text &t, Split split, Text *cells, int limit);
 
 // Reads one cell's text, a whole line's where it is one cell; decimal_comma where a comma is a decimal mark.
 Cell read_cell(Text text, bool decimal_comma);
@@ -218,11 +228,11 @@ struct Ways {
 
 // Stage 5: tries each column of a table whose reading the verdict refuses, with the plan's rules, and keeps those
 // that give a list: a list but for what the user must mend in any reading, such as a heading.
-void find_ways(const Plan &plan, const Cells &cells, const Verdict &verdict, Ways &ways);
+void find_ways(const Plan &plan, const Shapes &shapes, const Cells &cells, const Verdict &verdict, Ways &ways);
 
 // Says why the plan is refused, each reason once with the lines that it refuses, then each way out that gives a
 // list; gives the status to end with.
-int say_refusals(const Plan &plan, const Verdict &verdict, const Ways &ways);
+int say_refusals(const Plan &plan, const Shapes &shapes, const Verdict &verdict, const Ways &ways);
 
 // The header's name for a column, from the line just above the first row of frequencies; empty for none.
 Text header_name(const Plan &plan, const Cells &cells, int column);

@@ -3,8 +3,8 @@
 // table, each column that gives a list, which tunelist has tried with the plan's rules before it names it.
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -13,7 +13,7 @@
 namespace {
 
 // What a refusal adds to its words, where they hold {}, and to the line that it shows.
-enum class Shows {
+enum class Shows : unsigned char {
     nothing,
     cells,       // the count of cells of the first line
     column,      // the column that its lines have not
@@ -29,101 +29,96 @@ enum class Shows {
 // One row for each reason to refuse a line: its status, whether it depends on the column taken, its words for
 // one line and for several, and what it shows.
 struct Refusal {
-    Why why;
-    int status;
-    bool dependent;
     const char *one;
     const char *many;
+    int status;
+    Why why;
+    bool dependent;
     Shows shows;
 };
 
 constexpr Refusal refusals[] = {
-    {Why::utf16_mark, status_utf16, false,
-     "starts as a file saved as UTF-16, which older Notepads call Unicode: save it as UTF-8 or ANSI", "",
+    {"starts as a file saved as UTF-16, which older Notepads call Unicode: save it as UTF-8 or ANSI", "", status_utf16,
+     Why::utf16_mark, false, Shows::nothing},
+    {"holds a NUL byte, as a file saved as UTF-16 does: save it as UTF-8 or ANSI", "", status_utf16, Why::nul, false,
      Shows::nothing},
-    {Why::nul, status_utf16, false, "holds a NUL byte, as a file saved as UTF-16 does: save it as UTF-8 or ANSI", "",
-     Shows::nothing},
-    {Why::too_long, status_not_a_frequency, false,
-     "is too long for a channel plan: it has more than 255 characters, and the lines after it were not read", "",
-     Shows::nothing},
-    {Why::ctrl_z, status_not_a_frequency, false,
-     "holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
+    {"is too long for a channel plan: it has more than 255 characters, and the lines after it were not read", "",
+     status_not_a_frequency, Why::too_long, false, Shows::nothing},
+    {"holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
      "Windows' programs end the file there, so delete the Ctrl-Z",
      "hold a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
      "Windows' programs end the file there, so delete each Ctrl-Z",
+     status_not_a_frequency, Why::ctrl_z, false, Shows::nothing},
+    {"is a heading between rows of frequencies: delete this line",
+     "are headings between rows of frequencies: delete these lines", status_not_a_frequency, Why::heading, false,
      Shows::nothing},
-    {Why::heading, status_not_a_frequency, false, "is a heading between rows of frequencies: delete this line",
-     "are headings between rows of frequencies: delete these lines", Shows::nothing},
-    {Why::no_frequency, status_not_a_frequency, false,
-     "holds no frequency, only words, numbers below the band or a band's edges: delete this line",
-     "hold no frequency, only words, numbers below the band or a band's edges: delete these lines", Shows::nothing},
-    {Why::table_row, status_not_a_frequency, true, "is a row of a table, of {} cells, not one frequency",
-     "are rows of a table, of {} cells, not one frequency each", Shows::cells},
-    {Why::not_a_number, status_not_a_frequency, true, "is not a frequency in MHz, such as 474 or 471.25",
-     "are not frequencies in MHz, such as 474 or 471.25", Shows::nothing},
-    {Why::words, status_not_a_frequency, true, "holds words, not a frequency", "hold words, not frequencies",
+    {"holds no frequency, only words, numbers below the band or a band's edges: delete this line",
+     "hold no frequency, only words, numbers below the band or a band's edges: delete these lines",
+     status_not_a_frequency, Why::no_frequency, false, Shows::nothing},
+    {"is a row of a table, of {} cells, not one frequency", "are rows of a table, of {} cells, not one frequency each",
+     status_not_a_frequency, Why::table_row, true, Shows::cells},
+    {"is not a frequency in MHz, such as 474 or 471.25", "are not frequencies in MHz, such as 474 or 471.25",
+     status_not_a_frequency, Why::not_a_number, true, Shows::nothing},
+    {"holds words, not a frequency", "hold words, not frequencies", status_not_a_frequency, Why::words, true,
      Shows::nothing},
-    {Why::range, status_not_a_frequency, true,
-     "is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
+    {"is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
      "are ranges, such as channels' edges, not one frequency each: take the channels' frequencies instead",
-     Shows::nothing},
-    {Why::empty_cell, status_not_a_frequency, true, "is empty", "are empty", Shows::nothing},
-    {Why::no_column, status_not_a_frequency, true, "has no column {}", "have no column {}", Shows::column},
-    {Why::misaligned, status_not_a_frequency, true,
-     "does not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
+     status_not_a_frequency, Why::range, true, Shows::nothing},
+    {"is empty", "are empty", status_not_a_frequency, Why::empty_cell, true, Shows::nothing},
+    {"has no column {}", "have no column {}", status_not_a_frequency, Why::no_column, true, Shows::column},
+    {"does not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
      "the page, such as a band's name, was copied into the first of them only",
      "do not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
      "the page, such as a band's name, was copied into the first of them only",
-     Shows::alignment},
-    {Why::comma, status_not_a_frequency, true,
-     "has a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
+     status_not_a_frequency, Why::misaligned, true, Shows::alignment},
+    {"has a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
      "Edit > Replace changes every comma at once)",
      "have a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
      "Edit > Replace changes every comma at once)",
-     Shows::nothing},
-    {Why::too_many_decimals, status_not_a_frequency, true,
-     "has more than six decimals: a frequency in MHz has six at most, the hertz",
-     "have more than six decimals: a frequency in MHz has six at most, the hertz", Shows::nothing},
-    {Why::exponent, status_not_a_frequency, true,
-     "is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
+     status_not_a_frequency, Why::comma, true, Shows::nothing},
+    {"has more than six decimals: a frequency in MHz has six at most, the hertz",
+     "have more than six decimals: a frequency in MHz has six at most, the hertz", status_not_a_frequency,
+     Why::too_many_decimals, true, Shows::nothing},
+    {"is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
      "again",
      "are in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
      "again",
-     Shows::nothing},
-    {Why::unit, status_not_a_frequency, true, "is in {}, not MHz: write it in MHz", "are in {}, not MHz: write them in MHz",
+     status_not_a_frequency, Why::exponent, true, Shows::nothing},
+    {"is in {}, not MHz: write it in MHz", "are in {}, not MHz: write them in MHz", status_not_a_frequency, Why::unit,
+     true, Shows::in_mhz},
+    {"has the word {} after its number: keep only the frequency in MHz",
+     "have the word {} after their numbers: keep only the frequencies in MHz", status_not_a_frequency, Why::word, true,
+     Shows::word},
+    {"holds a number with digit groups: write it in MHz, without them",
+     "hold numbers with digit groups: write each in MHz, without them", status_not_a_frequency, Why::digit_groups, true,
      Shows::in_mhz},
-    {Why::word, status_not_a_frequency, true, "has the word {} after its number: keep only the frequency in MHz",
-     "have the word {} after their numbers: keep only the frequencies in MHz", Shows::word},
-    {Why::digit_groups, status_not_a_frequency, true, "holds a number with digit groups: write it in MHz, without them",
-     "hold numbers with digit groups: write each in MHz, without them", Shows::in_mhz},
-    {Why::zero, status_out_of_range, true, "is 0 MHz, which is no frequency", "are 0 MHz, which is no frequency",
+    {"is 0 MHz, which is no frequency", "are 0 MHz, which is no frequency", status_out_of_range, Why::zero, true,
      Shows::nothing},
-    {Why::below_band, status_out_of_range, true,
-     "is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
+    {"is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
      "only the frequencies",
      "are below 40 MHz, where no TV channel lies: are they channel numbers, or a table pasted a cell a line? Keep "
      "only the frequencies",
-     Shows::nothing},
-    {Why::above_band, status_out_of_range, true, "is above 1002 MHz, where no TV channel lies",
-     "are above 1002 MHz, where no TV channel lies", Shows::nothing},
-    {Why::in_khz, status_out_of_range, true, "is above 1002 MHz, where no TV channel lies: write it in MHz",
-     "are above 1002 MHz, where no TV channel lies: write them in MHz", Shows::read_as},
-    {Why::in_hz, status_out_of_range, true, "is above 1002 MHz, where no TV channel lies: write it in MHz",
-     "are above 1002 MHz, where no TV channel lies: write them in MHz", Shows::read_as},
-    {Why::channel_numbers, status_not_a_frequency, true,
-     "holds whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
+     status_out_of_range, Why::below_band, true, Shows::nothing},
+    {"is above 1002 MHz, where no TV channel lies", "are above 1002 MHz, where no TV channel lies", status_out_of_range,
+     Why::above_band, true, Shows::nothing},
+    {"is above 1002 MHz, where no TV channel lies: write it in MHz",
+     "are above 1002 MHz, where no TV channel lies: write them in MHz", status_out_of_range, Why::in_khz, true,
+     Shows::read_as},
+    {"is above 1002 MHz, where no TV channel lies: write it in MHz",
+     "are above 1002 MHz, where no TV channel lies: write them in MHz", status_out_of_range, Why::in_hz, true,
+     Shows::read_as},
+    {"holds whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
      "hold whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
-     Shows::whole_pair},
-    {Why::close, status_not_a_frequency, true,
-     "holds frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete what is "
+     status_not_a_frequency, Why::channel_numbers, true, Shows::whole_pair},
+    {"holds frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete what is "
      "there twice and any radio station; where two channels are meant so close, end the line of one with !",
      "hold frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete a row that is "
      "there twice and any radio station; where two channels are meant so close, end the later line with !",
-     Shows::pair},
-    {Why::gap, status_gap, false, "is empty, between two frequencies: remove it",
-     "are empty, between frequencies: remove them", Shows::nothing},
-    {Why::too_many, status_too_many, true, "is frequency {}: at most 499 channels can be set",
-     "are frequencies {}: at most 499 channels can be set", Shows::numbers},
+     status_not_a_frequency, Why::close, true, Shows::pair},
+    {"is empty, between two frequencies: remove it", "are empty, between frequencies: remove them", status_gap,
+     Why::gap, false, Shows::nothing},
+    {"is frequency {}: at most 499 channels can be set", "are frequencies {}: at most 499 channels can be set",
+     status_too_many, Why::too_many, true, Shows::numbers},
 };
 
 const Refusal &refusal_of(Why why)
@@ -134,10 +129,10 @@ const Refusal &refusal_of(Why why)
 }
 
 // The reason of each value of a cell that is no frequency.
-constexpr Why reasons[] = {Why::none,         Why::empty_cell, Why::words,    Why::not_a_number, Why::range,
-                           Why::comma,        Why::too_many_decimals, Why::exponent, Why::unit, Why::word,
-                           Why::digit_groups, Why::zero,       Why::below_band, Why::above_band, Why::in_khz,
-                           Why::in_hz};
+constexpr Why reasons[] = {
+    Why::none,     Why::empty_cell, Why::words, Why::not_a_number, Why::range, Why::comma,      Why::too_many_decimals,
+    Why::exponent, Why::unit,       Why::word,  Why::digit_groups, Why::zero,  Why::below_band, Why::above_band,
+    Why::in_khz,   Why::in_hz};
 static_assert(std::size(reasons) == static_cast<std::size_t>(Value::in_hz) + 1, "a reason for each value");
 
 constexpr int shown_characters = 70;  // the most of a line that a refusal shows
@@ -407,17 +402,83 @@ int frequencies_in_one_row(const Plan &plan, const Cells &cells)
 }
 
 // The cells of a plan for a column whose shape is not the plan's own, as 21,474 split at its comma.
-const Cells &cells_for(const Plan &plan, const Cells &own, int column)
+// The cells of a plan for a column beyond the first, where they split at commas that the plan's own cells do not.
+const Cells &cells_beyond_first(const Plan &plan, const Shapes &shapes)
 {
     static Cells other;
     static bool read = false;
-    const Shape shape = shape_of(plan, column);
-    if (shape.split == own.shape.split && shape.decimal_comma == own.shape.decimal_comma)
-        return own;
     if (!read)
-        read_cells(plan, shape, other);
+        read_cells(plan, shapes.beyond_first, other);
     read = true;
     return other;
+}
+
+const Cells &cells_for(const Plan &plan, const Shapes &shapes, const Cells &own, int column)
+{
+    const Shape &shape = shape_for(shapes, column);
+    const bool same = shape.split == own.shape.split && shape.decimal_comma == own.shape.decimal_comma;
+    return same ? own : cells_beyond_first(plan, shapes);
+}
+
+// The most cells that a row of frequencies has, and whether rows of frequencies have other counts of cells.
+struct Widths {
+    int widest;
+    bool differ;
+};
+
+Widths widths_of(const Plan &plan, const Cells &cells)
+{
+    Widths w{0, false};
+    for (int i = 0; i < plan.count; ++i) {
+        if (!cells.frequency[i] || cells.comment[i])
+            continue;
+        w.differ = w.differ || (w.widest != 0 && cells.count[i] != w.widest);
+        w.widest = std::max(w.widest, cells.count[i]);
+    }
+    return w;
+}
+
+// The rows of frequencies whose cell in a column is no frequency: a column with any gives no list.
+int cells_refused(const Plan &plan, const Cells &cells, int column, int &rows)
+{
+    int refused = 0;
+    rows = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        if (!cells.frequency[i] || cells.comment[i])
+            continue;
+        ++rows;
+        const int n = cells.count[i];
+        const int at = column > 0 ? column - 1 : n + column;
+        refused += at < 0 || at >= n || cells.cells[cells.first[i] + at].value != Value::frequency;
+    }
+    return refused;
+}
+
+// Converts the plan with a column: keeps it where it gives a list that no column kept gives, or as the nearest
+// where it comes nearer than any so far. A column with a row of frequencies whose cell is none is not converted.
+void try_column(const Plan &plan, const Cells &cells, int column, Ways &ways, int &nearest_refused)
+{
+    static Verdict tried;
+    int rows = 0;
+    const int refused = cells_refused(plan, cells, column, rows);
+    if (refused == 0)
+        apply_rules(plan, cells, column, tried);
+    const int dependent = refused > 0 ? refused : tried.dependent;
+    if (dependent > 0 && dependent < nearest_refused && refused < rows) {
+        nearest_refused = dependent;
+        ways.nearest = column;
+    }
+    if (dependent > 0 || tried.channels == 0)
+        return;
+    Way w{column, tried.channels, {}};
+    for (int i = 0; i < shown_channels; ++i)
+        w.hz[i] = tried.hz[std::min(i, tried.channels - 1)];
+    w.hz[shown_channels] = tried.hz[tried.channels - 1];
+    const bool known = std::any_of(ways.ways, ways.ways + ways.count, [&](const Way &x) {
+        return x.channels == w.channels && std::equal(std::begin(x.hz), std::end(x.hz), std::begin(w.hz));
+    });
+    if (!known && ways.count < ways_limit)
+        ways.ways[ways.count++] = w;
 }
 
 // "18 channels, 175.25 to 511.25 MHz", or with its first channels, "175.25, 181.25, 187.25 ... 511.25 MHz".
@@ -515,56 +576,29 @@ Text header_name(const Plan &plan, const Cells &cells, int column)
     return n > 1 && at >= 0 && at < n ? names[at] : none;
 }
 
-void find_ways(const Plan &plan, const Cells &cells, const Verdict &verdict, Ways &ways)
+void find_ways(const Plan &plan, const Shapes &shapes, const Cells &cells, const Verdict &verdict, Ways &ways)
 {
     ways.count = 0;
     ways.nearest = 0;
-    static Verdict tried;
-    int widest = 0;
-    bool lengths_differ = false;
-    for (int i = 0; i < plan.count; ++i) {
-        if (!cells.frequency[i] || cells.comment[i])
-            continue;
-        lengths_differ = lengths_differ || (widest != 0 && cells.count[i] != widest);
-        widest = std::max(widest, cells.count[i]);
-    }
     // A table of one row with several frequencies is none: it is a plan written across, with words among them.
-    const bool split_at_commas = shape_of(plan, 2).split != cells.shape.split;
-    if ((widest < 2 || frequencies_in_one_row(plan, cells) > 1) && !split_at_commas)
+    const bool split_at_commas = shapes.beyond_first.split != shapes.own.split;
+    const Widths own = widths_of(plan, cells);
+    if ((own.widest < 2 || frequencies_in_one_row(plan, cells) > 1) && !split_at_commas)
         return;
+    const Cells &beyond = split_at_commas ? cells_beyond_first(plan, shapes) : cells;
+    const Widths other = split_at_commas ? widths_of(plan, beyond) : own;
     int nearest_refused = plan_lines + 1;
-    const int reach = std::max(widest, split_at_commas ? column_limit : 0);
-    for (int k = 1; k <= reach; ++k) {
+    for (int k = 1; k <= std::max(own.widest, other.widest); ++k) {
         for (const int column : {k, -k}) {
-            if (column == verdict.column || (column < 0 && !lengths_differ && !split_at_commas))
-                continue;
-            const Cells &used = cells_for(plan, cells, column);
-            if (column > 0 && std::none_of(used.count, used.count + plan.count, [k](int n) { return n >= k; }))
-                continue;
-            apply_rules(plan, used, column, tried);
-            if (tried.channels == 0)
-                continue;
-            if (tried.dependent > 0) {
-                if (tried.dependent < nearest_refused) {
-                    nearest_refused = tried.dependent;
-                    ways.nearest = column;
-                }
-                continue;
-            }
-            Way w{column, tried.channels, {}};
-            for (int i = 0; i < shown_channels; ++i)
-                w.hz[i] = tried.hz[std::min(i, tried.channels - 1)];
-            w.hz[shown_channels] = tried.hz[tried.channels - 1];
-            const bool known = std::any_of(ways.ways, ways.ways + ways.count, [&](const Way &x) {
-                return x.channels == w.channels && std::equal(std::begin(x.hz), std::end(x.hz), std::begin(w.hz));
-            });
-            if (!known && ways.count < ways_limit)
-                ways.ways[ways.count++] = w;
+            const bool first = column == 1 || column == -1;
+            const Widths widths = first ? own : other;
+            if (column != verdict.column && k <= widths.widest && (column > 0 || widths.differ))
+                try_column(plan, cells_for(plan, shapes, cells, column), column, ways, nearest_refused);
         }
     }
 }
 
-int say_refusals(const Plan &plan, const Verdict &verdict, const Ways &ways)
+int say_refusals(const Plan &plan, const Shapes &shapes, const Verdict &verdict, const Ways &ways)
 {
     // Channel numbers among the cells of a table pasted a cell a line: every cell lies close to another one, and
     // the advice is to paste the table again.
@@ -594,18 +628,18 @@ int say_refusals(const Plan &plan, const Verdict &verdict, const Ways &ways)
             row + 1, in_row);
     if (ways.count == 1) {
         put(stderr, "tunelist: take the frequencies with ");
-        say_way(plan, cells_for(plan, cells, ways.ways[0].column), ways.ways[0], false);
+        say_way(plan, cells_for(plan, shapes, cells, ways.ways[0].column), ways.ways[0], false);
         put(stderr, "\n");
     } else if (ways.count > 1) {
         put(stderr, "tunelist: each of these columns gives a list; take the one of your channels:\n");
         for (int i = 0; i < ways.count; ++i) {
             put(stderr, "  ");
-            say_way(plan, cells_for(plan, cells, ways.ways[i].column), ways.ways[i], true);
+            say_way(plan, cells_for(plan, shapes, cells, ways.ways[i].column), ways.ways[i], true);
             put(stderr, "\n");
         }
     } else if (ways.nearest != 0 && verdict.column == 0) {
         static Verdict nearest;
-        const Cells &used = cells_for(plan, cells, ways.nearest);
+        const Cells &used = cells_for(plan, shapes, cells, ways.nearest);
         apply_rules(plan, used, ways.nearest, nearest);
         say(stderr, "tunelist: no column of the table gives a list as it stands; with /column %d, the nearest:\n",
             ways.nearest);

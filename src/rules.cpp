@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int mhz_limit = 1003;            // whole MHz up to the band's top, 1002
+constexpr int mhz_limit = 1003;             // whole MHz up to the band's top, 1002
 constexpr unsigned long closest = 3000000;  // no two TV channels of any plan lie closer than 3 MHz apart
 
 // What a cell looks like, for telling whether the cells of rows of different lengths stand in the same columns.
@@ -105,7 +105,8 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
     const bool has_cell = at >= 0 && at < n;
     if (v.across) {
         std::for_each(c, c + n, take);
-    } else if (!cells.frequency[i] && !near && (n > 1 || !has_cell) && !(has_cell && empty_beside_a_number(plan, i, c, n, at))) {
+    } else if (!cells.frequency[i] && !near && (n > 1 || !has_cell) &&
+               !(has_cell && empty_beside_a_number(plan, i, c, n, at))) {
         refuse(v, i, Why::no_frequency, 0);  // such as a band's edges between two parts of a table
     } else if (v.column == 0 && n > 1) {
         const Cell *first_near = std::find_if(c, c + n, [](const Cell &x) { return looks_like_frequency(x.value); });
@@ -180,6 +181,48 @@ bool is_across(const Plan &plan, const Cells &cells)
            std::all_of(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; });
 }
 
+// Reads a line of the plan into the verdict; inside, where it lies between two rows of frequencies.
+void read_line(const Plan &plan, const Cells &cells, int i, bool inside, const bool *misaligned, Verdict &v)
+{
+    switch (plan.kinds[i]) {
+    case Kind::utf16_mark:
+        refuse(v, i, Why::utf16_mark, 0);
+        break;
+    case Kind::nul:
+        refuse(v, i, Why::nul, 0);
+        break;
+    case Kind::too_long:
+        refuse(v, i, Why::too_long, 0);
+        break;
+    case Kind::ctrl_z:
+        refuse(v, i, Why::ctrl_z, 0);
+        break;
+    case Kind::empty:
+        if (inside && cells.shape.source == Source::plan)
+            refuse(v, i, Why::gap, 0);
+        break;
+    case Kind::text:
+        if (!cells.comment[i] && !cells.digit[i] && inside)
+            refuse(v, i, Why::heading, 0);
+        else if (!cells.comment[i] && cells.digit[i])
+            read_row(plan, cells, i, misaligned, v);
+        break;
+    }
+}
+
+// A scan file names a frequency under each service of its channel: each counts once, where it comes first.
+void count_each_once(Verdict &v)
+{
+    int kept = 0;
+    for (int c = 0; c < v.channels; ++c) {
+        if (std::find(v.hz, v.hz + kept, v.hz[c]) != v.hz + kept)
+            continue;
+        v.hz[kept] = v.hz[c];
+        v.line_of[kept++] = v.line_of[c];
+    }
+    v.channels = kept;
+}
+
 }  // namespace
 
 void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v)
@@ -212,46 +255,10 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v)
     if (column != 0 && lengths_differ)
         mark_misaligned(plan, cells, column, misaligned);
 
-    for (int i = 0; i < plan.count; ++i) {
-        const bool inside = i > first && i < last;
-        switch (plan.kinds[i]) {
-        case Kind::utf16_mark:
-            refuse(v, i, Why::utf16_mark, 0);
-            break;
-        case Kind::nul:
-            refuse(v, i, Why::nul, 0);
-            break;
-        case Kind::too_long:
-            refuse(v, i, Why::too_long, 0);
-            break;
-        case Kind::ctrl_z:
-            refuse(v, i, Why::ctrl_z, 0);
-            break;
-        case Kind::empty:
-            if (inside && cells.shape.source == Source::plan)
-                refuse(v, i, Why::gap, 0);
-            break;
-        case Kind::text:
-            if (cells.comment[i])
-                break;
-            if (!cells.digit[i] && inside)
-                refuse(v, i, Why::heading, 0);
-            else if (cells.digit[i])
-                read_row(plan, cells, i, misaligned, v);
-            break;
-        }
-    }
-    // A scan file names a frequency under each service of its channel: each counts once.
-    if (cells.shape.source != Source::plan) {
-        int kept = 0;
-        for (int c = 0; c < v.channels; ++c) {
-            if (std::find(v.hz, v.hz + kept, v.hz[c]) != v.hz + kept)
-                continue;
-            v.hz[kept] = v.hz[c];
-            v.line_of[kept++] = v.line_of[c];
-        }
-        v.channels = kept;
-    }
+    for (int i = 0; i < plan.count; ++i)
+        read_line(plan, cells, i, i > first && i < last, misaligned, v);
+    if (cells.shape.source != Source::plan)
+        count_each_once(v);
     refuse_close(plan, v);
     for (int c = channel_limit; c < v.channels; ++c)
         if (v.why[v.line_of[c]] == Why::none)

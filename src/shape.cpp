@@ -50,8 +50,8 @@ Comma comma_at(const char *p, const char *begin, const char *end)
         --start;
     // A chain of groups of three: the marks of a number in digit groups, where it reads as a frequency (cells.cpp
     // refuses it); else whole numbers between commas, as a CSV writes them.
-    const bool after_a_mark = start - begin >= 2 && start[-1] == ',' && is_digit(start[-2]);
-    if (after_a_mark)
+    const char before = start > begin ? start[-1] : ' ';
+    if (before == ',' && start - begin >= 2 && is_digit(start[-2]))
         return p - start == most_group ? Comma::groups : Comma::separator;
     const bool more_digits = end - q >= 2 && (*q == ',' || *q == '.') && is_digit(q[1]);
     if (q - p - 1 <= most_group && !more_digits)
@@ -128,6 +128,44 @@ bool is_channels_conf(Text t)
            std::strspn(rest.begin, "0123456789") == static_cast<std::size_t>(second - rest.begin);
 }
 
+// What the rows of a plan show of its shape: its separators, its marks, and whether a channel scan wrote it.
+struct Seen {
+    Source source;
+    Marks marks;
+    bool tabs;
+    bool bars;
+    bool semicolons;
+    bool spaced;  // a row holds a blank, so that it may split at blanks into several cells
+};
+
+Seen look_at_rows(const Plan &plan)
+{
+    Seen seen{Source::plan, {false, false, false}, false, false, false, false};
+    int rows = 0;
+    int conf = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        const Text t = trim(plan.texts[i]);
+        if (plan.kinds[i] != Kind::text || !has_digit(t) || starts_comment(t))
+            continue;
+        if (is_scan_frequency(t))
+            seen.source = Source::scan_file;
+        ++rows;
+        conf += is_channels_conf(t);
+        seen.tabs = seen.tabs || find(t, '\t') != nullptr;
+        seen.bars = seen.bars || find(t, '|') != nullptr;
+        // A semicolon at the start of a row of a CSV is an empty first cell, as a spreadsheet writes it for a
+        // merged cell; a plan whose rows hold none after it has it as a comment.
+        seen.semicolons = seen.semicolons || find({t.begin + 1, t.end, t.utf8}, ';') != nullptr;
+        if (!seen.marks.point || find(t, ',') != nullptr)
+            read_marks(t, seen.marks);
+        for (const char *p = t.begin; p < t.end && !seen.spaced; ++p)
+            seen.spaced = blank_at(p, t.end, t.utf8) > 0;
+    }
+    if (seen.source == Source::plan && conf > 0 && 2 * conf > rows)
+        seen.source = Source::channels_conf;
+    return seen;
+}
+
 }  // namespace
 
 bool gives_frequency(Text t, Source source)
@@ -136,50 +174,24 @@ bool gives_frequency(Text t, Source source)
     return source == Source::scan_file ? is_scan_frequency(t) : is_channels_conf(t);
 }
 
-Shape shape_of(const Plan &plan, int column)
+Shapes shapes_of(const Plan &plan)
 {
-    Shape shape{Source::plan, Split::blanks, false};
-    Marks marks{false, false, false};
-    bool tabs = false;
-    bool bars = false;
-    bool semicolons = false;
-    bool spaced = false;  // a row holds a blank, so that it may split at blanks into several cells
-    int rows = 0;
-    int conf = 0;
-    for (int i = 0; i < plan.count; ++i) {
-        const Text t = trim(plan.texts[i]);
-        if (plan.kinds[i] != Kind::text || !has_digit(t) || starts_comment(t))
-            continue;
-        if (is_scan_frequency(t))
-            shape.source = Source::scan_file;
-        ++rows;
-        conf += is_channels_conf(t);
-        tabs = tabs || find(t, '\t') != nullptr;
-        bars = bars || find(t, '|') != nullptr;
-        // A semicolon at the start of a row of a CSV is an empty first cell, as a spreadsheet writes it for a
-        // merged cell; a plan whose rows hold none after it has it as a comment.
-        semicolons = semicolons || find({t.begin + 1, t.end, t.utf8}, ';') != nullptr;
-        read_marks(t, marks);
-        for (const char *p = t.begin; p < t.end && !spaced; ++p)
-            spaced = blank_at(p, t.end, t.utf8) > 0;
-    }
-    if (shape.source == Source::plan && conf > 0 && 2 * conf > rows)
-        shape.source = Source::channels_conf;
-    if (tabs || bars || semicolons) {
+    const Seen seen = look_at_rows(plan);
+    Shape shape{seen.source, Split::blanks, false};
+    if (seen.tabs || seen.bars || seen.semicolons) {
         // Between tabs, bars or semicolons a comma between digits can only be a decimal comma: 303,25.
-        shape.split = tabs ? Split::tabs : bars ? Split::bars : Split::semicolons;
+        shape.split = seen.tabs ? Split::tabs : seen.bars ? Split::bars : Split::semicolons;
         shape.decimal_comma = true;
-    } else if (marks.separator) {
+    } else if (seen.marks.separator) {
         shape.split = Split::commas;
     } else {
         // The plan's decimal mark: the comma where its numbers write one between digits, and none writes a point.
-        shape.decimal_comma = marks.decimal_comma && !marks.point;
-        // A column beyond the first of a plan whose rows are one cell each splits them at their commas: the
-        // comma of 21,474 splits a channel from its frequency.
-        if (shape.decimal_comma && !spaced && (column > 1 || column < -1))
-            shape.split = Split::commas;
+        shape.decimal_comma = seen.marks.decimal_comma && !seen.marks.point;
     }
-    if (shape.split == Split::commas)
-        shape.decimal_comma = false;
-    return shape;
+    // A column beyond the first of a plan whose rows are one number each, with a decimal comma, splits them at
+    // their commas: the comma of 21,474 splits a channel from its frequency.
+    Shape beyond = shape;
+    if (shape.split == Split::blanks && shape.decimal_comma && !seen.spaced)
+        beyond = {seen.source, Split::commas, false};
+    return {shape, beyond};
 }
