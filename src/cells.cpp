@@ -354,6 +354,33 @@ Value read_rest(const char *p, Text t, const char *base, Cell &c, unsigned long 
     return Value::not_a_number;
 }
 
+// Reads a cell that is a number alone, in MHz with six decimals at most, as most cells are, in one pass: its
+// hertz; false for any other cell, which read_cell reads in full.
+bool mhz_alone(Text t, bool decimal_comma, unsigned long long &hz)
+{
+    constexpr int most_digits = 12;  // more than any number of the band has: beyond them it is read in full
+    const char *p = t.begin;
+    unsigned long long whole = 0;
+    for (; p < t.end && is_digit(*p) && p - t.begin < most_digits; ++p)
+        whole = whole * decimal_base + static_cast<unsigned>(*p - '0');
+    if (p == t.begin || p - t.begin == most_digits)
+        return false;
+    unsigned long long fraction = 0;
+    int places = 0;
+    if (p < t.end && (*p == '.' || (*p == ',' && decimal_comma))) {
+        for (++p; p < t.end && is_digit(*p) && places < decimals; ++p, ++places)
+            fraction = fraction * decimal_base + static_cast<unsigned>(*p - '0');
+        if (places == 0)
+            return false;
+    }
+    if (p != t.end)
+        return false;
+    for (; places < decimals; ++places)
+        fraction *= decimal_base;
+    hz = whole * hz_per_mhz + fraction;
+    return true;
+}
+
 // Where a number of hertz in MHz lies: in the band, in hz, or below or above it, with what it would be read as
 // kHz or Hz.
 Value in_the_band(bool exact, unsigned long long hz, unsigned long &in_band_hz)
@@ -565,6 +592,8 @@ int blank_at(const char *p, const char *end, bool utf8)
 
 const char *skip_blanks(const char *p, const char *end, bool utf8)
 {
+    if (p<end &&static_cast<unsigned char>(*p)> ' ' && static_cast<unsigned char>(*p) < ascii_end)
+        return p;  // plain ASCII that is no blank, as most characters are
     for (int n = blank_at(p, end, utf8); n > 0; n = blank_at(p, end, utf8))
         p += n;
     return p;
@@ -608,7 +637,9 @@ bool has_digit(Text t)
 Cell read_cell(Text t, bool decimal_comma)
 {
     const char *const base = t.begin;
-    t = trim(t);
+    const auto plain = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < ascii_end; };
+    if (empty(t) || !plain(*t.begin) || !plain(t.end[-1]))
+        t = trim(t);
     const auto at = [base](const char *p) { return static_cast<unsigned char>(p - base); };
     Cell c{Value::frequency, 0, 0, at(t.begin), at(t.end), at(t.end), at(t.end), at(t.end)};
     if (empty(t)) {
@@ -616,15 +647,13 @@ Cell read_cell(Text t, bool decimal_comma)
         return c;
     }
     // A number alone, as most cells are, is read at once.
-    if (number_end(t.begin, t.end) == t.end &&
-        (decimal_comma || std::memchr(t.begin, ',', t.end - t.begin) == nullptr)) {
-        const char *p = t.begin;
-        const Number n = read_number(p, t.end);
-        unsigned long long hz = 0;
-        const bool exact = to_hz(n, hz_per_mhz, hz);
-        c.value = n.places > decimals ? Value::too_many_decimals : in_the_band(exact, hz, c.hz);
+    unsigned long long alone_hz = 0;
+    if (mhz_alone(t, decimal_comma, alone_hz)) {
+        c.value = in_the_band(true, alone_hz, c.hz);
         return c;
     }
+    const char *alone = t.begin;
+    const Number n = read_number(alone, t.end);
     if (!has_digit(t)) {
         c.value = Value::words;
         return c;
@@ -645,8 +674,7 @@ Cell read_cell(Text t, bool decimal_comma)
         c.odd = at(mark);
         return c;
     }
-    const char *p = t.begin;
-    const Number n = read_number(p, t.end);
+    const char *p = alone;
     c.number = at(p);
     unit_hz = hz_per_mhz;
     c.value = p == t.begin ? Value::not_a_number : read_rest(p, t, base, c, unit_hz);
@@ -699,8 +727,11 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
             }
             Cell c = shape.source == Source::plan ? read_cell(cell, shape.decimal_comma || quoted) : scan_cell(cell);
             const auto offset = static_cast<unsigned char>(cell.begin - t.begin);
-            for (unsigned char *part : {&c.begin, &c.end, &c.number, &c.word, &c.odd})
-                *part = static_cast<unsigned char>(*part + offset);
+            c.begin = static_cast<unsigned char>(c.begin + offset);
+            c.end = static_cast<unsigned char>(c.end + offset);
+            c.number = static_cast<unsigned char>(c.number + offset);
+            c.word = static_cast<unsigned char>(c.word + offset);
+            c.odd = static_cast<unsigned char>(c.odd + offset);
             cells.frequency[i] = cells.frequency[i] || c.value == Value::frequency;
             cells.cells[used++] = c;
             ++cells.count[i];

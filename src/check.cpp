@@ -53,6 +53,7 @@ struct Held {
 struct Space {
     char name[longest_key + 1];
     bool tuned;
+    int channels;  // its values named as channels are, 1 to 499, such as a TV program may have tuned
 };
 
 // What the key holds in one registry view: each channel's value and the names of the other values; and the
@@ -103,6 +104,19 @@ void take(Key &key, const char *name, unsigned long type, unsigned long size, un
     key.others_size += needed;
 }
 
+// The values of an open key that are named as channels are.
+int count_channels(HKEY key)
+{
+    static char name[longest_name + 1];
+    int count = 0;
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof name;
+        if (RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            return count;
+        count += channel_of(name) != 0;
+    }
+}
+
 // Reads the names of the keys under TVAutoTune in a view, and whether each holds AutoTune; false where they
 // could not be read.
 bool read_spaces(REGSAM flag, Key &key)
@@ -126,8 +140,10 @@ bool read_spaces(REGSAM flag, Key &key)
         std::memcpy(space.name, name, sizeof name);
         HKEY opened = nullptr;
         space.tuned = false;
+        space.channels = 0;
         if (RegOpenKeyExA(handle, name, 0, KEY_READ | flag, &opened) == ERROR_SUCCESS) {
             space.tuned = RegQueryValueExA(opened, autotune, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+            space.channels = count_channels(opened);
             RegCloseKey(opened);
         }
     }
@@ -302,6 +318,15 @@ void say_others(const Key &key)
     put(stdout, ".\n");
 }
 
+// Whether two names of registry keys are the same, whose letters Windows compares in either case.
+bool same_name(const char *a, const char *b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
+    }
+    return lower(*a) == lower(*b);
+}
+
 // The keys under TVAutoTune, the tuning spaces of TV programs, by name, each with whether it holds AutoTune,
 // the fine-tuning that a TV program stores.
 void say_spaces(const Key &key)
@@ -316,20 +341,14 @@ void say_spaces(const Key &key)
     for (int i = 0; i < count; ++i) {
         put(stdout, i == 0 ? " " : i + 1 == count && key.spaces_left == 0 ? " and " : ", ");
         show_name(stdout, spaces[i].name);
-        put(stdout, spaces[i].tuned ? " (with AutoTune)" : " (no AutoTune)");
+        put(stdout, spaces[i].tuned ? " (with AutoTune" : " (no AutoTune");
+        if (spaces[i].channels > 0 && !same_name(spaces[i].name, key_name))
+            say(stdout, ", %d channel value%s", spaces[i].channels, spaces[i].channels == 1 ? "" : "s");
+        put(stdout, ")");
     }
     if (key.spaces_left > 0)
         say(stdout, " and %d more", key.spaces_left);
     put(stdout, ".\n");
-}
-
-// Whether two names of registry keys are the same, whose letters Windows compares in either case.
-bool same_name(const char *a, const char *b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
-    }
-    return lower(*a) == lower(*b);
 }
 
 // Whether a TV program has kept its fine-tuning under another tuning space than TS972-1, and none under
@@ -510,7 +529,63 @@ int write_plan_file(const char *file, const Key &key, int count)
     return finish(status_done);
 }
 
+// A tuning space's name in words: TS<n>-<m> is by convention the country code n and the input m, 0 for antenna
+// and 1 for cable.
+void say_meaning(const char *name)
+{
+    const auto digits = [](const char *p) { return std::strspn(p, "0123456789"); };
+    const bool ts = (name[0] == 'T' || name[0] == 't') && (name[1] == 'S' || name[1] == 's');
+    const std::size_t n = ts ? digits(name + 2) : 0;
+    const std::size_t m = n > 0 && name[2 + n] == '-' ? digits(name + 3 + n) : 0;
+    if (m == 0 || name[3 + n + m] != '\0') {
+        put(stdout, "a key of another name than a tuning space's");
+        return;
+    }
+    say(stdout, "country code %.*s, ", static_cast<int>(n), name + 2);
+    const char *input = name + 3 + n;
+    if (std::strcmp(input, "0") == 0)
+        put(stdout, "antenna input");
+    else if (std::strcmp(input, "1") == 0)
+        put(stdout, "cable input");
+    else
+        say(stdout, "input %s", input);
+}
+
 }  // namespace
+
+int show_spaces()
+{
+    static Key keys[2];
+    const int views = read_keys(keys);
+    if (views == 0) {
+        put(stderr, "tunelist: there is no Windows registry here to read\n");
+        return status_failed;
+    }
+    int listed = 0;
+    for (int v = 0; v < views; ++v) {
+        if (keys[v].found == Key::failed)
+            return status_failed;
+        for (int i = 0; i < keys[v].space_count; ++i) {
+            const Space &space = keys[v].spaces[i];
+            if (same_name(space.name, key_name) || (!space.tuned && space.channels == 0))
+                continue;
+            put(stdout, "  ");
+            show_name(stdout, space.name);
+            say(stdout, " in the %s: ", std::strcmp(keys[v].view, "Registry") == 0 ? "registry" : keys[v].view);
+            say_meaning(space.name);
+            if (space.tuned)
+                say(stdout, "; a TV program keeps its fine-tuning there (AutoTune)");
+            if (space.tuned && space.channels > 0)
+                say(stdout, ", with %d channel value%s", space.channels, space.channels == 1 ? "" : "s");
+            if (!space.tuned)
+                say(stdout, "; it holds %d channel value%s but no fine-tuning: a TV program may have tuned there",
+                    space.channels, space.channels == 1 ? "" : "s");
+            put(stdout, ".\n");
+            ++listed;
+        }
+    }
+    return finish(listed > 0 ? status_other_space : status_done);
+}
 
 int check()
 {

@@ -3,6 +3,7 @@
 // blanks follow it, as copy leaves it; where more of the plan follows it, it did not end the plan, and its line
 // is refused. A file in UTF-16, and a line too long for a plan, stop the reading there.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,27 +13,66 @@ namespace {
 
 constexpr char utf8_mark[] = "\xEF\xBB\xBF";
 
-// Reads the next line, ended by LF, CR LF or CR; false at the end of the input.
+// Standard input, read a block at a time: the plan is read whole before anything is written.
+struct Input {
+    char block[1 << 16];
+    std::size_t at;
+    std::size_t size;
+};
+Input input;
+
+int next_byte()
+{
+    if (input.at == input.size) {
+        input.size = std::fread(input.block, 1, sizeof input.block, stdin);
+        input.at = 0;
+        if (input.size == 0)
+            return EOF;
+    }
+    return static_cast<unsigned char>(input.block[input.at++]);
+}
+
+// Puts back the byte just read, which is still in the block.
+void put_back()
+{
+    --input.at;
+}
+
+// Reads the next line, ended by LF, CR LF or CR; false at the end of the input. Its bytes are copied a stretch
+// at a time, up to the line's end or the block's.
 bool read_plan_line(Line &line)
 {
     line.size = 0;
     line.too_long = false;
-    int c = std::getc(stdin);
-    if (c == EOF)
-        return false;
-    for (; c != '\n' && c != EOF; c = std::getc(stdin)) {
-        if (c == '\r') {
-            c = std::getc(stdin);
-            if (c != '\n' && c != EOF)
-                std::ungetc(c, stdin);
+    for (bool read = false;; read = true) {
+        if (input.at == input.size && next_byte() != EOF)
+            put_back();
+        if (input.at == input.size) {
+            if (!read)
+                return false;
             break;
         }
-        if (line.size == line_size - 1) {
-            line.too_long = true;
-            std::ungetc(c, stdin);
+        const char *p = input.block + input.at;
+        const char *end = input.block + input.size;
+        const auto *stop = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        stop = stop != nullptr ? stop : end;
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+        stop = cr != nullptr ? cr : stop;
+        const auto room = static_cast<std::size_t>(line_size - 1 - line.size);
+        const auto size = std::min(room, static_cast<std::size_t>(stop - p));
+        std::memcpy(line.text + line.size, p, size);
+        line.size += static_cast<int>(size);
+        input.at += size;
+        if (size < static_cast<std::size_t>(stop - p)) {
+            line.too_long = true;  // the rest is not read
             break;
         }
-        line.text[line.size++] = static_cast<char>(c);
+        if (stop == end)
+            continue;  // the line goes on in the next block
+        ++input.at;
+        if (*stop == '\r' && next_byte() != '\n' && input.size > 0)
+            put_back();  // a CR alone ends the line too
+        break;
     }
     line.text[line.size] = '\0';
     line.utf8 = is_utf8(line.text, line.size);
@@ -60,7 +100,9 @@ Kind kind_of(int number, Line &line, Text &text, bool &marked)
         return Kind::too_long;
     // The text keeps its blanks: a tab at either end splits off an empty cell. A mark ! at its end goes.
     const Text trimmed = trim(text);
-    if (!empty(trimmed) && trimmed.end[-1] == '!') {
+    if (empty(trimmed))
+        return Kind::empty;
+    if (trimmed.end[-1] == '!') {
         marked = true;
         text.end = trimmed.end - 1;
     }
@@ -105,10 +147,8 @@ bool read_plan(Plan &plan)
         if (plan.kinds[i] == Kind::utf16_mark || plan.kinds[i] == Kind::nul || plan.kinds[i] == Kind::too_long)
             return !std::ferror(stdin);
     }
-    if (plan.count == plan_lines) {
-        const int c = std::getc(stdin);
-        plan.cut = c != EOF;
-    }
+    if (plan.count == plan_lines)
+        plan.cut = next_byte() != EOF;
     if (std::ferror(stdin))
         return false;
     end_at_ctrl_z(plan);

@@ -121,11 +121,19 @@ constexpr Refusal refusals[] = {
      status_too_many, Why::too_many, true, Shows::numbers},
 };
 
+// The table holds a row for each reason, in the order of Why, from the first after none.
+constexpr bool in_order()
+{
+    for (std::size_t i = 0; i < std::size(refusals); ++i)
+        if (static_cast<std::size_t>(refusals[i].why) != i + 1)
+            return false;
+    return std::size(refusals) == static_cast<std::size_t>(Why::too_many);
+}
+static_assert(in_order(), "a row for each reason, in the order of Why");
+
 const Refusal &refusal_of(Why why)
 {
-    const Refusal *found =
-        std::find_if(std::begin(refusals), std::end(refusals), [why](const Refusal &r) { return r.why == why; });
-    return found != std::end(refusals) ? *found : refusals[0];  // every reason but none has a row
+    return refusals[why == Why::none ? 0 : static_cast<std::size_t>(why) - 1];
 }
 
 // The reason of each value of a cell that is no frequency.

@@ -98,9 +98,8 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         v.hz[v.channels] = cell.hz;
         v.line_of[v.channels++] = i;
     };
-    bool near = false;
-    for (int j = 0; j < n; ++j)
-        near = near || looks_like_frequency(c[j].value);
+    const bool near =
+        !cells.frequency[i] && std::any_of(c, c + n, [](const Cell &x) { return looks_like_frequency(x.value); });
     const int at = v.column == 0 ? 0 : v.column > 0 ? v.column - 1 : n + v.column;
     const bool has_cell = at >= 0 && at < n;
     if (v.across) {
@@ -109,8 +108,10 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
                !(has_cell && empty_beside_a_number(plan, i, c, n, at))) {
         refuse(v, i, Why::no_frequency, 0);  // such as a band's edges between two parts of a table
     } else if (v.column == 0 && n > 1) {
-        const Cell *first_near = std::find_if(c, c + n, [](const Cell &x) { return looks_like_frequency(x.value); });
-        if (cells.frequency[i] || first_near == c + n)
+        const Cell *first_near =
+            cells.frequency[i] ? c + n
+                               : std::find_if(c, c + n, [](const Cell &x) { return looks_like_frequency(x.value); });
+        if (first_near == c + n)
             refuse(v, i, Why::table_row, 0);
         else
             refuse(v, i, why_of(first_near->value), static_cast<int>(first_near - c));

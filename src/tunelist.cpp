@@ -93,6 +93,10 @@ constexpr char help[] =
     "      mhz.txt, which it replaces only once the whole plan is written; where the key holds no plan,\n"
     "      mhz.txt stays as it was. Without a file, it writes to standard output. It only reads the\n"
     "      registry.\n"
+    "  tunelist /spaces\n"
+    "      Names the tuning spaces under TVAutoTune besides TS972-1 that hold AutoTune, the fine-tuning\n"
+    "      that a TV program keeps, or channel values, in each view, with what their names mean. It only\n"
+    "      reads the registry.\n"
     "  tunelist /copy < previous-64.reg\n"
     "      Says whether a file that reg export wrote is a whole copy of the TV tuner's key alone.\n"
     "\n"
@@ -110,7 +114,7 @@ constexpr char help[] =
     "  8  the plan is saved as UTF-16\n"
     "  9  the command line is not understood, or /show or /check was given a plan in MHz\n"
     "  10 every view holds exactly the list, but a TV program has kept its fine-tuning under another\n"
-    "     tuning space, and may not read these channels\n"
+    "     tuning space, and may not read these channels; or /spaces named a tuning space\n"
     "  11 the plan is a table: take one of the columns named with /column N\n";
 
 // Whether an argument is an option, whose letters may be in either case.

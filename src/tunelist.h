@@ -114,6 +114,9 @@ int check();
 // tunelist /export > mhz.txt, or with a file, tunelist /export mhz.txt
 int export_plan(const char *file);
 
+// tunelist /spaces, the tuning spaces besides TS972-1 that a TV program has used, in each view
+int show_spaces();
+
 // tunelist /copy < previous-64.reg
 int check_copy();
 

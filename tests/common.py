@@ -87,8 +87,25 @@ def command(*args, program=None):
     return RUNNER + [program or PROGRAM, *args]
 
 
+def started(line, **kwargs):
+    """Runs a command line to its end, as subprocess.run does, with its output captured. Under load Wine now and
+    then fails to start a program at all ("ShellExecuteEx failed"), or ends it with a failure before it wrote a
+    byte: it is started again, up to three times, and where that repeats, the test fails and says so."""
+    for attempt in range(3):
+        result = subprocess.run(line, capture_output=True, timeout=TIMEOUT, **kwargs)
+        if not RUNNER or RUNNER[0] != "wine":
+            return result
+        said = result.stdout + result.stderr
+        if b"ShellExecuteEx failed" not in said and (said or result.returncode in (0, 1)):
+            return result
+        print(f"Wine did not start {line[1]} (status {result.returncode}, {said[:200]!r}); starting it again",
+              flush=True)
+    raise AssertionError(f"Wine could not start {' '.join(line)}: three times it ended with {result.returncode} and "
+                         f"{said[:400]!r}")
+
+
 def run(data, args=(), **kwargs):
-    return subprocess.run(command(*args), input=data, capture_output=True, timeout=TIMEOUT, **kwargs)
+    return started(command(*args), input=data, **kwargs)
 
 
 def feed_forever(test, line, chunk):

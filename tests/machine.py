@@ -29,13 +29,15 @@ GUIDE_KEY = r"HKLM\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
 WOW64_KEY = r"HKLM\SOFTWARE\Wow6432Node\Microsoft\TV System Services\TVAutoTune\TS972-1"
 WINE64 = "/usr/lib/wine/wine64"  # Wine's loader for 64-bit programs: cmd and reg as on 64-bit Windows
 HOLDER = os.path.join(support.ROOT, "tests", "hold_file.cpp")
+NOTEPAD = os.path.join(support.ROOT, "tests", "notepad.cpp")
 FOLDER = r"C:\Program Files\tunereg"
 NOBODY = 65534  # the unprivileged account, and its group
 
 # A typed line that takes longer than this has hung or waits for an answer (time enough on a loaded
 # machine: a line takes a second or two under Wine, a script a minute at most).
 LINE_TIME = 240
-ANSWER = re.compile(r"\((?:Yes\|No|Yes/No|Y/N)\)", re.I)  # what reg, copy and del ask before they go on
+ANSWER = re.compile(r"\((?:Yes\|No|Yes/No|Y/N|[\d/-]+/N)\)", re.I)  # what reg, copy, del and the scripts ask
+QUESTION = re.compile(r"\((?:Y/N|[\d/-]+/N)\) ")  # what the scripts ask: Set these ...? (Y/N), or a column (3/4/N)
 PROBE = "echo ##status %ERRORLEVEL%##"
 STATUS = re.compile(r"##status (\d+)##")
 PROMPT_AT_END = re.compile(r"(?:\A|\n)[A-Z]:\\[^\r\n>]*>\Z")  # the prompt, once a line has ended
@@ -389,11 +391,13 @@ class Windows:
             self.put_folder(folder)
             self.set_views(views)
 
-    def from_explorer(self, name, command_line, answer=None, args=()):
+    def from_explorer(self, name, command_line, answer=None, args=(), answers=None):
         """Starts a script as Explorer does, in a cmd.exe of its own whose %cmdcmdline% is the command line given
-        (which Wine leaves empty): it must then wait for a key before it ends. answer, where given, is typed at its
-        question; None: standard input ends there, as where no one answers. What it showed, its status, and whether
-        it waited for the key."""
+        (which Wine leaves empty): it must then wait for a key before it ends. answers, where given, are typed in
+        turn, each at the next question that the script asks, such as (Y/N) or (3/4/N); answer is one, for (Y/N);
+        None for both: standard input ends at once, as where no one answers. Where a question is due and the
+        script ends without it, the test fails at once, and says so. What it showed, its status, and whether it
+        waited for the key."""
         env = dict(self.env, cmdcmdline=command_line) if command_line else self.env
         proc = subprocess.Popen([self.loader, "cmd", "/c", f"{FOLDER}\\{name}", *args], stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, cwd=self.system32,
@@ -401,11 +405,12 @@ class Windows:
         chunks = []
         reader = threading.Thread(target=lambda: chunks.extend(iter(lambda: proc.stdout.read1(65536), b"")))
         reader.start()
+        shown = lambda: b"".join(chunks).decode("latin-1")  # noqa: E731
 
-        def until(text):
-            """Waits until the script shows the text, or ends; whether it is still there."""
+        def until(found):
+            """Waits until what the script shows satisfies found, or it ends; whether it is still there."""
             since = time.monotonic()
-            while text.encode() not in b"".join(chunks) and proc.poll() is None:
+            while not found(shown()) and proc.poll() is None:
                 if time.monotonic() - since > LINE_TIME:
                     break
                 time.sleep(0.05)
@@ -419,11 +424,18 @@ class Windows:
             except (BrokenPipeError, OSError):  # the script has ended
                 pass
 
-        if answer is not None and until("(Y/N)"):
-            type_in(answer.encode("ascii") + b"\r\n")
-        if answer is None:
+        pending = list(answers) if answers is not None else [answer] if answer is not None else []
+        for n, text in enumerate(pending):
+            if not until(lambda screen: len(QUESTION.findall(screen)) > n):
+                proc.kill()
+                proc.wait()
+                reader.join(TIMEOUT)
+                self.test.fail(f"{name} went on without asking for the answer {text!r}: it shows "
+                               f"{common.wine_screen(shown().encode('latin-1')).decode('latin-1')[-800:]!r}")
+            type_in(text.encode("ascii") + b"\r\n")
+        if not pending:
             proc.stdin.close()
-        waited = until(PRESS_A_KEY) and command_line is not None
+        waited = until(lambda screen: PRESS_A_KEY in screen) and command_line is not None
         if not proc.stdin.closed:
             type_in(b"\r\n")
             proc.stdin.close()
@@ -431,7 +443,31 @@ class Windows:
         reader.join(TIMEOUT)
         proc.stdout.close()
         self.seen |= {name for name in os.listdir(self.folder) if name.endswith(".reg")}
-        return b"".join(chunks).decode("latin-1").replace("\r\n", "\n"), status, waited
+        return shown().replace("\r\n", "\n"), status, waited
+
+    def notepad(self, saves):
+        """Puts a stand-in for Notepad in the place of Windows' own (notepad.cpp), which "saves" the file that it
+        is given with these bytes, or leaves it as it is for None; gives a function that says which file it was
+        given, or None where it was not started."""
+        program = os.path.join(self.root, "notepad.exe")
+        if not os.path.exists(program):
+            compiler = ("x86_64" if self.bits == 64 else "i686") + "-w64-mingw32-g++"
+            support.need(compiler)
+            subprocess.run([compiler, "-municode", "-static", "-O2", "-o", program, NOTEPAD], check=True, timeout=300)
+        shutil.copyfile(program, os.path.join(self.system32, "notepad.exe"))
+        if "notepad.exe=n" not in self.env["WINEDLLOVERRIDES"]:
+            self.env["WINEDLLOVERRIDES"] += ";notepad.exe=n"
+        for name in ("notepad-saves.txt", "notepad-opened.txt"):
+            if os.path.exists(os.path.join(self.drive, name)):
+                os.remove(os.path.join(self.drive, name))
+        if saves is not None:
+            with open(os.path.join(self.drive, "notepad-saves.txt"), "wb") as f:
+                f.write(saves)
+
+        def opened():
+            path = os.path.join(self.drive, "notepad-opened.txt")
+            return read(path).decode("utf-16-le") if os.path.exists(path) else None
+        return opened
 
     @contextlib.contextmanager
     def held(self, name, until=None):

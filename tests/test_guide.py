@@ -23,7 +23,8 @@ from machine import FOLDER, OnWindows, Windows, dwords, full_key, mhz_file, plan
 
 GUIDE = os.path.join(support.ROOT, support.GUIDE)
 SCRIPTS = {name: os.path.join(support.ROOT, "windows", source) for name, source in
-           (("set-channels.cmd", "set-channels.cmd"), ("go-back.cmd", "go-back.cmd"))}
+           (("set-channels.cmd", "set-channels.cmd"), ("change-channels.cmd", "change-channels.cmd"),
+            ("shared.cmd", "shared.cmd"), ("go-back.cmd", "go-back.cmd"))}
 
 # What the guide's indented blocks are, by their first word: commands for cmd.exe, which the tests type;
 # commands that cannot run here; and text that Windows or a program shows.
@@ -32,7 +33,8 @@ SCRIPT_LINE = re.compile(r'"%ProgramFiles%\\tunereg\\[\w-]+\.cmd"')
 NOT_RUNNABLE = {"Get-FileHash": "PowerShell", "&": "PowerShell",
                 "certutil": "Wine's certutil is a stub that computes no checksum"}
 SHOWN = re.compile(r"HKEY_|C:\\Program Files\\|Windows Registry Editor|Line |tunereg-|\d+ MHz = |\d  |[0-9A-F]{8}$|"
-                   r"\d\d-bit view: |TVAutoTune holds |\d+ channels, in MHz:")
+                   r"\d\d-bit view: |TVAutoTune holds |\d+ channels, in MHz:|Which column holds |tunelist: |Set and "
+                   r"checked under ")
 
 
 class GuideText:
@@ -101,7 +103,7 @@ class GuideText:
         """A table of exit statuses: {status: its text, on one line}."""
         rows = {}
         for line in self.block(title, index, "shown"):
-            found = re.match(r"(\d)  (.*)", line)
+            found = re.match(r"(\d+) +(.*)", line)
             if found:
                 status = int(found[1])
                 rows[status] = found[2]
@@ -142,7 +144,7 @@ class Text(unittest.TestCase):
         self.assertEqual([row[2] for row in rows], example_mhz())
         self.assertEqual([row[4].encode() for row in rows], self.example)
 
-        worked = " ".join(" ".join(self.guide.block("Making your own list", 0, "shown")).split())
+        worked = " ".join(" ".join(self.guide.block("Making your own list", 1, "shown")).split())
         mhz, hz, terms, digits = re.fullmatch(r"(\d+) MHz = ([\d,]+) Hz = (.*?) = ([0-9A-F]{8}) \(.*\)", worked).groups()
         hz = int(hz.replace(",", ""))
         self.assertEqual(hz, int(mhz) * 1000000)
@@ -158,7 +160,7 @@ class Text(unittest.TestCase):
                                self.guide.texts["When values are missing or wrong"]).groups()
         self.assertEqual(len(digits), 7)
         self.assertEqual(int(digits, 16), int(hz.replace(",", "")))
-        khz, mhz = re.search(r'"(\d+) looks like kHz: ([\d.]+) MHz"', self.guide.texts["Making your own list"]).groups()
+        khz, mhz = re.search(r'"(\d+), which is ([\d.]+) MHz read as kHz"', self.guide.texts["Making your own list"]).groups()
         self.assertEqual(decimal.Decimal(khz) / 1000, decimal.Decimal(mhz))
 
     def test_typed_lines_in_forms_that_hold_under_both_cmd_exes(self):
@@ -201,7 +203,7 @@ class Text(unittest.TestCase):
                             wrong.append(f"reads {source} with no check before that it is there")
                 problems += [f"{name}, line {line!r}: {w}" for w in wrong]
             text = script_text(name)
-            if r'set "reg=%SystemRoot%\System32\reg.exe"' not in text:
+            if "%reg%" in text and r'set "reg=%SystemRoot%\System32\reg.exe"' not in text:
                 problems.append(f"{name} does not run reg by its full path")
             if not text.isascii():
                 problems.append(f"{name} is not plain ASCII")
@@ -210,23 +212,34 @@ class Text(unittest.TestCase):
     def test_the_order_of_the_status_checks(self):
         # An if errorlevel N is true for N and above, so the checks of one status come highest first: a go-back
         # that changed a view and did not bring it back (2), which Wine's reg cannot be made to do in every way,
-        # must never be reported as one that changed nothing (1).
+        # must never be reported as one that changed nothing (1). A status that shared.cmd names, such as
+        # %tunelist_table%, is its number there.
+        named = dict(re.findall(r'set "(tunelist_\w+)=(\d+)"', script_text("shared.cmd")))
         for name, after, order in (("go-back.cmd", r"call :put_back ", ["2", "1"]),
                                    ("set-channels.cmd", r'/check < "%list%"', ["10", "1"]),
-                                   ("set-channels.cmd", r'/column "%column%" < "%plan%"', [])):
+                                   ("set-channels.cmd", r'/column "%column%" < "%plan%"', []),
+                                   ("change-channels.cmd", r'/export "%plan%"', ["2", "1"])):
             lines = script_lines(name)
+            seen = False
             for n, line in enumerate(lines):
                 if after not in line:
                     continue
+                seen = True
                 checks = []
                 for following in lines[n + 1:]:
-                    found = re.fullmatch(r"if errorlevel (\d+) goto \w+", following)
+                    found = re.fullmatch(r"if errorlevel (\d+|%(\w+)%) goto \w+", following)
                     if not found:
                         break
-                    checks.append(found[1])
+                    checks.append(named[found[2]] if found[2] else found[1])
                 self.assertEqual(checks[:len(order)], order, f"{name}: the status checks after {line!r}")
                 self.assertEqual(checks, sorted(checks, key=int, reverse=True),
                                  f"{name}: the status checks after {line!r} are not highest first")
+            self.assertTrue(seen, f"{name} has no line with {after!r}")
+        # The conversion of a plan without a column: a table (11) first, then the command line (9), a refused plan
+        # (3 and up) and a failure (1 and 2).
+        self.assertIn(":converted\nif errorlevel %tunelist_table% goto table\nif errorlevel %tunelist_usage% goto "
+                      "bad_column\nif errorlevel %tunelist_refused% goto refused\nif errorlevel %tunelist_different% "
+                      "goto plan_not_converted\n", script_text("set-channels.cmd"))
 
     def test_each_output_is_removed_first_and_checked_after(self):
         # In Wine, a redirection that fails skips its command with ERRORLEVEL 0: so each file that a program
@@ -355,7 +368,7 @@ class Following(OnWindows):
         self.assertTrue(waited and status == 0, screen)
         asked = self.guide.block("Setting your channels", 0, "shown")
         self.assertIn("\n".join(asked) + " ", screen, "the channels and the question are not as step 6 shows them")
-        shown = self.guide.block("Setting your channels", 1, "shown")
+        shown = self.guide.block("Setting your channels", 2, "shown")
         if windows.bits == 64:
             end = screen.split(machine.PRESS_A_KEY)[0].rstrip("\n").split("\n")[-len(shown):]
             self.assertEqual(end, shown)
@@ -363,6 +376,26 @@ class Following(OnWindows):
             self.assertEqual(verdict(screen.split(machine.PRESS_A_KEY)[0]),
                              f'Set and checked: the registry holds the channels of "{FOLDER}\\mhz.txt".')
         self.assertViews(windows.views(), windows.each_view(dwords(self.example)), "after the one path")
+
+    def a_table_as_pasted(self, windows):
+        """Steps 2 and 6 for a table pasted as it is, with its header: tunelist names each column that gives a list,
+        the script asks which one as step 6 shows the question, answered with the picture carriers' column, then
+        asks the one question of step 6; the verdict names the column, and each view holds that column's channels."""
+        windows.set_views({})
+        picture, sound = plan(5, "175.25"), plan(5, "179.75")
+        windows.write("mhz.txt", b"Channel\tVideo\tAudio\r\n" + b"".join(
+            b"%d\t%s\t%s\r\n" % (n, p.encode(), a.encode()) for n, (p, a) in enumerate(zip(picture, sound), 7)))
+        line = r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\set-channels.cmd" '
+        screen, status, waited = windows.from_explorer("set-channels.cmd", line, answers=["2", "Y"])
+        self.assertTrue(waited and status == 0, screen)
+        [question] = self.guide.block("Setting your channels", 1, "shown")
+        self.assertIn(question.replace("(3/4/N)", "(2/3/N)") + " ", screen)
+        self.assertIn("tunelist: each of these columns gives a list; take the one of your channels:", screen)
+        self.assertEqual(verdict(screen.split(machine.PRESS_A_KEY)[0]).split(" hold the channels of ")[-1],
+                         f'column 2 of "{FOLDER}\\mhz.txt".')
+        self.assertIn('it names the column, as in "the channels of column 3 of"', self.guide.texts["Setting your channels"])
+        self.assertIn("paste it into Notepad as it is", self.guide.texts["Setting your channels"])
+        self.assertViews(windows.views(), windows.each_view(dwords(hex_list(picture))), "a table as pasted")
 
     def starting_a_script(self, windows):
         """The lines of "Starting a script", typed in a window that opens in System32: the script alone, answered Y
@@ -461,7 +494,7 @@ class Following(OnWindows):
         windows.reg("import", FOLDER + "\\remove-channels-1-to-499.reg", "/reg:32")
         windows.reg("import", FOLDER + "\\autotune.reg", "/reg:32")
         set_plan = windows.read("mhz.txt")
-        windows.write("mhz.txt", b"474\r\n471,25\r\n")
+        windows.write("mhz.txt", b"474\r\n0\r\n")
         self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 1)
         self.assertFalse(os.path.exists(windows.path("list.txt")))
         windows.write("mhz.txt", set_plan)
@@ -474,25 +507,28 @@ class Following(OnWindows):
                       self.guide.texts["When values are missing or wrong"])
 
     def changing_one_channel(self, windows):
-        """The lines of "Changing one channel": the plan that the key holds written into mhz.txt, one line changed
-        in Notepad, and set again: only that channel changes, in every view."""
+        """"Changing one channel": change-channels.cmd started as Explorer starts it with "Run as administrator",
+        the plan that the key holds opened in Notepad (a stand-in that saves it with one line changed), then shown
+        and set after the question: only that channel changes, in every view, and the user's mhz.txt stays."""
         mhz = plan(10, "471.25", "8")
         windows.write("mhz.txt", mhz_file(plan(3, "850")))
         self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
         windows.write("mhz.txt", mhz_file(mhz))
         self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
         before = windows.views()
-        windows.remove("mhz.txt")
-        said = windows.cmd_ok(self.guide.block("Changing one channel", 0))
-        self.assertEqual(windows.read("mhz.txt"), mhz_file(mhz), said)
         changed = list(mhz)
         changed[4] = "506.5"
-        windows.write("mhz.txt", mhz_file(changed))  # the one line, changed in Notepad
-        screen, status = windows.script("set-channels.cmd", answers=["Y"])
-        self.assertEqual(status, 0, screen)
+        opened = windows.notepad(mhz_file(changed))  # the one line, changed in Notepad
+        line = r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\change-channels.cmd" '
+        screen, status, waited = windows.from_explorer("change-channels.cmd", line, answers=["Y"])
+        self.assertTrue(waited and status == 0, screen)
+        self.assertEqual(opened(), FOLDER + "\\key-mhz.txt")
+        self.assertIn("Set these 10 channels? (Y/N)", screen)
         self.assertViews(windows.views(), {v: {**values, "5": ("REG_DWORD", "0x%x" % int(hex_list(["506.5"])[0], 16))}
                                            for v, values in before.items()}, "one channel changed")
-        self.assertIn("from step 4", self.guide.texts["Changing one channel"])
+        self.assertEqual(windows.read("mhz.txt"), mhz_file(mhz), "the user's own plan was changed")
+        for words in ("right-click change-channels.cmd", "key-mhz.txt", "Your own mhz.txt is never changed"):
+            self.assertIn(words, self.guide.texts["Changing one channel"])
 
     def converting(self, windows):
         """The lines that look at a plan without writing any file: the list and the file on the screen, or why
@@ -507,31 +543,35 @@ class Following(OnWindows):
         self.assertEqual((made + "\r\n", s1, s2), (output(*self.example).decode(), 0, 0))
         self.assertEqual((shown.replace("\r\n", "\n"), s3),
                          ("\n".join(self.guide.block("Setting your channels", 0, "shown")[:-1]), 0))
-        windows.write("mhz.txt", b"474\r\n471,25\r\n")
+        windows.write("mhz.txt", b"474\r\n0\r\n")
         files = windows.files()
         [_, (_, listed, _), (_, made, _), _] = windows.cmd(lines)
-        self.assertIn("tunelist: line 2 can be read two ways", listed)
+        self.assertIn("tunelist: line 2 is 0 MHz, which is no frequency", listed)
         self.assertIn(HEAD.decode().strip(), made)
         self.assertNotIn("dword", made)
         self.assertFiles(windows.files(), files, "after converting")
-        [(_, hexadecimal, status)] = windows.cmd(self.guide.block("Making your own list", 1))
+        [(_, hexadecimal, status)] = windows.cmd(self.guide.block("Making your own list", 2))
         self.assertEqual((hexadecimal, status), ("482000000", 0))
         self.assertIn("prints 482000000", self.guide.texts["Making your own list"])
 
     def the_figures_of_the_status_tables(self, windows):
         """Each status that the guide lists for the programs is the program's, on the guide's own numbers."""
         tunelist = self.guide.statuses("Converting", 1)
-        self.assertEqual(sorted(tunelist), [0, 2, 3, 4, 5, 6, 7, 8, 9])
+        self.assertEqual(sorted(tunelist), [0, 2, 3, 4, 5, 6, 7, 8, 9, 11])
         most = int(re.search(r"more than (\d+) frequencies", tunelist[6])[1])
         longest = int(re.search(r"over (\d+) characters", tunelist[3])[1])
+        closest = re.search(r"lies less than\s+(\d+) MHz from another frequency", tunelist[3])[1]
         lowest, highest = re.search(r"below (\d+) MHz or above (\d+) MHz", tunelist[4]).groups()
         cases = [  # the plan, the arguments, the status
-            (mhz_file(plan(most, "45", "1.875")), (), 0),
-            (mhz_file(plan(most + 1, "45", "1.875")), (), 6),
+            (mhz_file([m + " !" for m in plan(most, "45", "1.875")]), (), 0),  # each meant close to the next
+            (mhz_file([m + " !" for m in plan(most + 1, "45", "1.875")]), (), 6),
+            (mhz_file(plan(3, "45", str(decimal.Decimal(closest) - decimal.Decimal("0.000001")))), (), 3),
+            (mhz_file(plan(3, "45", closest)), (), 0),
             (b" " * (longest - 3) + b"474\r\n", (), 0),
             (b" " * (longest - 2) + b"474\r\n", (), 3),
-            (b"471,25\r\n", (), 3),
-            (b"474 482\r\n", (), 3),
+            (b"474.5\r\n471,25\r\n", (), 3),
+            (b"474\r\nUHF\r\n482\r\n", (), 3),
+            (b"21\t474\r\n22\t482\r\n", (), 11),
             (b"2\t474\r\n", ("/column", "3"), 3),
             (lowest.encode() + b"\r\n" + highest.encode() + b"\r\n", (), 0),
             (str(decimal.Decimal(lowest) - decimal.Decimal("0.000001")).encode() + b"\r\n", (), 4),
@@ -541,6 +581,7 @@ class Following(OnWindows):
             (b"\r\n", (), 7),
             ("474\r\n".encode("utf-16"), (), 8),
             (b"474\r\n", ("/x",), 9),
+            (b"474\r\n", ("/show",), 9),
             (b"0\r\n471,25\r\n", (), 4),  # several refused lines: the status of the first
             (b"", ("/?",), 0),
         ]
@@ -616,6 +657,7 @@ class Windows64(Following):
         self.the_folder(windows)
         self.quick_start(windows)
         self.the_one_path(windows)
+        self.a_table_as_pasted(windows)
         self.starting_a_script(windows)
         self.going_back(windows)
         self.the_old_folders_copies(windows)

@@ -222,7 +222,7 @@ CHECKS = [
     # A TV program that kept its fine-tuning under another tuning space, where TS972-1 has none, may use that one.
     ("other tuning spaces", LIST, values(*channels()), values(*channels(), AUTOTUNE),
      view(b"64-bit view", EXACT, NO_OTHER,
-          spaces=b'"TS1-0" (with AutoTune), "TS1-1" (no AutoTune) and "TS972-1" (no AutoTune)',
+          spaces=b'"TS1-0" (with AutoTune), "TS1-1" (no AutoTune, 1 channel value) and "TS972-1" (no AutoTune)',
           tuned_elsewhere=b'"TS1-0"')
      + view(b"32-bit view", EXACT, KEEPS_AUTOTUNE, spaces=b'"TS44-1" (with AutoTune) and "TS972-1" (with AutoTune)'),
      10, {0: [("TS1-0", [AUTOTUNE]), ("TS1-1", [b'"1"=dword:1c40aa80'])], 1: [("TS44-1", [AUTOTUNE])]}),
@@ -235,6 +235,16 @@ CHECKS = [
      view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 490 MHz."), NO_OTHER,
           spaces=b'"TS1-0" (with AutoTune) and "TS972-1" (no AutoTune)', tuned_elsewhere=b'"TS1-0"')
      + view(b"32-bit view", EXACT, NO_OTHER), 1, {0: [("TS1-0", [AUTOTUNE])]}),
+    # A view that differs is reported as such, even where the other view holds exactly the list and another tuning
+    # space there holds a TV program's fine-tuning: the difference comes first.
+    ("a difference in one view, another tuning space in the other", LIST, values(*channels(c3=b"dword:1d4410c0")),
+     values(*channels()),
+     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 490 MHz."), NO_OTHER)
+     + view(b"32-bit view", EXACT, NO_OTHER, spaces=b'"TS1-0" (with AutoTune) and "TS972-1" (no AutoTune)',
+            tuned_elsewhere=b'"TS1-0"'), 1, {1: [("TS1-0", [AUTOTUNE])]}),
+    ("another tuning space's channel values, and no AutoTune", LIST, values(*channels()), values(*channels()),
+     view(b"64-bit view", EXACT, NO_OTHER, spaces=b'"TS1-0" (no AutoTune, 12 channel values) and "TS972-1" (no AutoTune)')
+     + view(b"32-bit view", EXACT, NO_OTHER), 0, {0: [("TS1-0", channels())]}),
     ("tuning spaces and no key", LIST, None, None,
      view(b"64-bit view", NO_KEY_SAID, spaces=b'"TS1-0" (with AutoTune)', tuned_elsewhere=b'"TS1-0"')
      + view(b"32-bit view", NO_KEY_SAID, spaces=b""), 1, {0: [("TS1-0", [AUTOTUNE])], 1: None}),
@@ -282,7 +292,7 @@ class Check(unittest.TestCase):
     maxDiff = None
 
     def wine(self, *args, **kwargs):
-        return subprocess.run(RUNNER + list(args), capture_output=True, timeout=TIMEOUT, **kwargs)
+        return common.started(RUNNER + list(args), **kwargs)
 
     def reg(self, *args):
         """Wine's 64-bit reg, which reads and writes either view as 64-bit Windows' reg does. Under load Wine now
@@ -382,6 +392,50 @@ class Check(unittest.TestCase):
                     back = self.wine(common.TUNELIST, input=plan)
                     held = [line.split(b"dword:")[1].upper() for line in key_64 if re.match(rb'"[1-9]\d?"=dword:', line)]
                     self.assertEqual((back.returncode, back.stdout, back.stderr), (0, listing(held, b"\r\n"), b""))
+
+    def test_export_to_a_file(self):
+        """tunelist /export FILE writes the plan into the file, replacing it only once the whole plan is written, and
+        says where it is; where the key holds no plan to export, the file, a plan of the user's, stays as it was."""
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        path = os.path.join(folder, "mhz.txt")
+        windows_path = "Z:" + path.replace("/", "\\")
+        users_plan = b"474\r\n482\r\n998\r\n"
+        for name, key_64, key_32, written, status, said in [
+                ("a plan", values(*channels()), values(*channels()),
+                 "".join(m + "\r\n" for m in example_mhz()).encode(), 0,
+                 b'The plan that the key holds, 12 channels, is in "%s".\r\n' % windows_path.encode()),
+                ("views that differ", values(*channels(c3=b"dword:1d4410c0")), values(*channels()), users_plan, 1, b""),
+                ("no key", None, None, users_plan, 1, b"")]:
+            with self.subTest(name):
+                with open(path, "wb") as f:
+                    f.write(users_plan)
+                self.set_keys(key_64, key_32)
+                result = self.wine(common.TUNELIST, "/export", windows_path, input=b"")
+                self.assertEqual((result.returncode, result.stdout), (status, said), result.stderr)
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), written, f"{name}: the plan in the file")
+                self.assertEqual(sorted(os.listdir(folder)), ["mhz.txt"], f"{name}: the folder")
+
+    def test_the_other_tuning_spaces(self):
+        """tunelist /spaces names, for the scripts' verdicts, each tuning space besides TS972-1 that holds AutoTune
+        or channel values, in its view, with what its name means; status 10 where it names one."""
+        cases = [
+            ("none", {}, b"", 0),
+            ("AutoTune in the 32-bit view", {1: [("TS1-0", [AUTOTUNE])]},
+             b'  "TS1-0" in the 32-bit view: country code 1, antenna input; a TV program keeps its fine-tuning there '
+             b"(AutoTune).\r\n", 10),
+            ("channel values only, and another name", {0: [("TS44-1", channels(3)), ("Other", [AUTOTUNE]),
+                                                           ("TS972-1", [AUTOTUNE])]},
+             b'  "Other" in the 64-bit view: a key of another name than a tuning space\'s; a TV program keeps its '
+             b"fine-tuning there (AutoTune).\r\n"
+             b'  "TS44-1" in the 64-bit view: country code 44, cable input; it holds 3 channel values but no '
+             b"fine-tuning: a TV program may have tuned there.\r\n", 10),
+        ]
+        for name, spaces, said, status in cases:
+            with self.subTest(name):
+                self.set_keys(values(*channels()), values(*channels()), spaces)
+                result = self.wine(common.TUNELIST, "/spaces")
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (status, said, b""))
 
     def test_copies_that_reg_export_writes(self):
         """Each copy that reg export writes of the key is whole, whatever the key holds; cut short anywhere, it is not."""

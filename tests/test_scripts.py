@@ -32,15 +32,24 @@ PLAN = FOLDER + "\\mhz.txt"  # the plan that set-channels.cmd reads where it is 
 NOT_CHANGED = "No channel was changed: "
 NOTHING_CHANGED = "Nothing was changed: "
 NOT_Y = "No channel was changed: the answer was not Y."
-OTHER_SPACE = "Set and checked under TS972-1, but a TV program has kept its fine-tuning under another tuning space."
+OTHER_SPACE = "Set and checked under TS972-1, but a TV program keeps its fine-tuning under another tuning space:"
 AUTOTUNE = b'"AutoTune"=hex:01,00,00,00,fe,ff,10,27'
-SCRIPTS = ("set-channels.cmd", "go-back-previous.cmd", "go-back-original.cmd")
+SCRIPTS = ("set-channels.cmd", "change-channels.cmd", "go-back-previous.cmd", "go-back-original.cmd")
+KEY_PLAN = FOLDER + "\\key-mhz.txt"  # the plan that change-channels.cmd writes and sets
 
 
-def set_and_checked(windows, plan_path=PLAN):
+def set_and_checked(windows, plan_path=PLAN, column=None):
+    taken = f"column {column} of " if column else ""
     if windows.bits == 64:
-        return f'Set and checked: both registry views hold the channels of "{plan_path}".'
-    return f'Set and checked: the registry holds the channels of "{plan_path}".'
+        return f'Set and checked: both registry views hold the channels of {taken}"{plan_path}".'
+    return f'Set and checked: the registry holds the channels of {taken}"{plan_path}".'
+
+
+def table(*columns, header=("Channel", "Name", "Video (MHz)", "Audio (MHz)")):
+    """A table as a browser copies it from a page: a header, then a row a channel, its cells between tabs; each
+    column a list of frequencies, or of other cells."""
+    rows = ["\t".join(header)] + ["\t".join(cells) for cells in zip(*columns)]
+    return "".join(row + "\r\n" for row in rows).encode()
 
 
 def back(windows, kind):
@@ -80,7 +89,7 @@ class Scripts(OnWindows):
     def assertClean(self, windows, what, plans=("mhz.txt",)):
         """The folder holds the ZIP's files, the plans, list.txt, autotune.reg and the named copies, and nothing
         that a run leaves behind, such as a trial folder, a new- or old- copy or channels.txt."""
-        allowed = zip_names() | {"list.txt", "autotune.reg", *plans}
+        allowed = zip_names() | {"list.txt", "autotune.reg", "key-mhz.txt", *plans}
         left = sorted(n for n in os.listdir(windows.folder) if n not in allowed and not COPIES.fullmatch(n))
         if left:
             self.fail(f"after {what}, the tunereg folder holds {', '.join(left)}, which no run should leave")
@@ -90,13 +99,13 @@ class Scripts(OnWindows):
         result = windows.program("tunelist.exe", listing(texts, b"\r\n"), "/show")
         return result.stdout.decode().replace("\r\n", "\n")
 
-    def set_channels(self, windows, mhz, expected=None, args=(), answer="Y"):
+    def set_channels(self, windows, mhz, expected=None, args=(), answer="Y", marked=False):
         """set-channels.cmd for a plan in MHz, written as the folder's mhz.txt, answered Y at its question (or
         with /y in args, asked none): it must show the channels, say that they are set and checked, end with 0,
         and leave what expected gives in each view (by default the plan's channels over what each view held).
         Gives what each view holds then."""
         before = windows.views()
-        windows.write("mhz.txt", mhz_file(mhz))
+        windows.write("mhz.txt", mhz_file([m + " !" for m in mhz] if marked else mhz))
         texts = hex_list(mhz)
         screen, status = windows.script("set-channels.cmd", *args, answers=[answer] if answer else [])
         self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
@@ -127,11 +136,15 @@ class Scripts(OnWindows):
         self.assertClean(windows, what)
 
     def refused(self, windows, script, *args, why, starts=NOT_CHANGED, answers=(), **kwargs):
-        """A run that changes nothing: no view and no copy; it ends with 1, and its verdict says why."""
+        """A run that changes nothing: no view and no copy; it ends with 1, and its screen says why: the words of
+        why, or for a pattern, what matches it."""
         views, copies = windows.views(), windows.copies()
         screen, status = windows.script(script, *args, answers=list(answers), **kwargs)
         self.assertEqual((verdict(screen)[:len(starts)], status), (starts, 1), screen)
-        self.assertRegex(screen, why)
+        if isinstance(why, re.Pattern):
+            self.assertRegex(screen, why)
+        else:
+            self.assertIn(why, screen, f"the screen does not say {why!r}")
         self.assertViews(windows.views(), views, f"{script} {' '.join(args)}")
         self.assertFiles(windows.copies(), copies, f"{script} {' '.join(args)}")
         self.assertClean(windows, f"{script} {' '.join(args)}", plans=("mhz.txt", "table.txt"))
@@ -163,6 +176,8 @@ class Scripts(OnWindows):
         self.plans_elsewhere(windows)
         self.other_tuning_spaces(windows)
         self.exported_and_set_again(windows)
+        self.tables_from_explorer(windows)
+        self.changing_channels(windows)
         self.from_explorer(windows)
 
     # The groups of runs, each on a state that it makes itself.
@@ -235,10 +250,11 @@ class Scripts(OnWindows):
                               expected={v: set_by(values, hex_list(plan(6, "610"))) for v, values in state.items()})
 
     def the_most_channels(self, windows):
-        """A plan of exactly 499 channels, for which tunereg ends with 1, the most that it sets: no failure."""
+        """A plan of exactly 499 channels, for which tunereg ends with 1, the most that it sets: no failure. They lie
+        closer than channels do, and each line says with its ! that it is meant so."""
         self.full_views(windows, 3)
         most = plan(499, "45", "1.875")
-        views = self.set_channels(windows, most)
+        views = self.set_channels(windows, most, marked=True)
         for values in views.values():
             self.assertEqual(values["499"], ("REG_DWORD", "0x%x" % int(hex_list(most)[-1], 16)))
 
@@ -259,13 +275,14 @@ class Scripts(OnWindows):
             ("no mhz.txt", None, (), f'there is no file "{re.escape(PLAN)}"', None),
             ("no such plan", b"474\r\n", ("nothing.txt",),
              "(?i)" + re.escape(r'there is no file "C:\windows\system32\nothing.txt"'), None),
-            ("a decimal comma", b"474\r\n471,25\r\n", (), 'line 2 can be read two ways.*"471,25"\n'
+            ("a decimal comma among points", b"474.5\r\n471,25\r\n", (), "line 2 has a decimal comma.*\n  line 2: 471,25\n"
              r"(.*\n)*No channel was changed: tunelist refuses the plan", None),
-            ("an empty line before a frequency", b"474\r\n\r\n482\r\n", (), "line 2 is empty, but line 3 holds", None),
+            ("an empty line between frequencies", b"474\r\n\r\n482\r\n", (), "line 2 is empty, between two frequencies",
+             None),
             ("a channel number", b"474\r\n21\r\n", (), "line 2 is below 40 MHz", None),
-            ("channel numbers from 40 up", b"40\r\n41\r\n", (), "the plan holds channel numbers", None),
+            ("channel numbers from 40 up", b"40\r\n41\r\n", (), "lines 1 and 2 hold whole numbers one apart", None),
             ("an empty plan", b"", (), "no line holds a frequency", None),
-            ("no column 3", b"2\t474\r\n", (PLAN, "/column", "3"), "line 1 has no column 3: it has 2", None),
+            ("no column 3", b"2\t474\r\n", (PLAN, "/column", "3"), "line 1 has no column 3: it has 2 cells", None),
             ("column 0", b"2\t474\r\n", (PLAN, "/column", "0"), "the command line is not understood", None),
             ("two plans", b"474\r\n", (PLAN, "other.txt"), "the command line is not understood", None),
             ("a full disk", mhz_file(plan(9, "506")), (), "cannot write the output(.*\n)*.*could not read the plan or "
@@ -296,22 +313,27 @@ class Scripts(OnWindows):
         """Each file of the ZIP that a script needs missing in turn, as an antivirus program may take one: nothing
         changes, and the verdict names the file; and each copy that a go-back needs missing in turn."""
         self.a_state_and_its_copies(windows, 15)
-        for name in ("tunelist.exe", "tunereg.exe", "make-key.reg", "remove-channels-1-to-499.reg"):
+        for name in ("tunelist.exe", "tunereg.exe", "make-key.reg", "remove-channels-1-to-499.reg", "shared.cmd",
+                     "set-channels.cmd"):
             with self.subTest(missing=name):
                 windows.remove(name)
-                self.refused(windows, "set-channels.cmd", why=re.escape(f'"{FOLDER}", has no {name}, a file of the ZIP'))
-                if name == "tunelist.exe":
-                    for kind in ("previous", "original"):
-                        self.refused(windows, f"go-back-{kind}.cmd", starts=NOTHING_CHANGED,
-                                     why=re.escape(f'"{FOLDER}", has no {name}, a file of the ZIP'))
-                windows.restore(name)
+                try:
+                    # Each script that needs the file says so: set-channels.cmd, change-channels.cmd, which sets
+                    # the plan with set-channels.cmd, and the go-backs, which check the copies with tunelist.
+                    needs = {"tunelist.exe": SCRIPTS, "shared.cmd": SCRIPTS, "set-channels.cmd": ["change-channels.cmd"]}
+                    for script in needs.get(name, ["set-channels.cmd"]):
+                        folder = f'the folder "{FOLDER}"' if name == "shared.cmd" else f'the tunereg folder, "{FOLDER}",'
+                        self.refused(windows, script, starts=NOTHING_CHANGED if script.startswith("go-back") else
+                                     NOT_CHANGED, why=(f"{folder} has no {name}, a file of the ZIP"))
+                finally:
+                    windows.restore(name)
         for kind in ("previous", "original"):
             for name in copy_names(windows, kind):
                 with self.subTest(missing=name):
                     kept = windows.read(name)
                     windows.remove(name)
                     self.refused(windows, f"go-back-{kind}.cmd", starts=NOTHING_CHANGED,
-                                 why=re.escape(f'there is no {name} in "{FOLDER}"'))
+                                 why=(f'there is no {name} in "{FOLDER}"'))
                     windows.write(name, kept)
 
     def other_folders(self, windows):
@@ -333,9 +355,11 @@ class Scripts(OnWindows):
             for script in SCRIPTS:
                 with self.subTest(folder=folder, script=script):
                     files = sorted(os.listdir(where))
-                    starts = NOT_CHANGED if script == "set-channels.cmd" else NOTHING_CHANGED
+                    starts = NOTHING_CHANGED if script.startswith("go-back") else NOT_CHANGED
                     screen = self.refused(windows, script, "/y", folder=folder, starts=starts,
-                                          why=re.escape(f'{script} {why}') + r".*" + re.escape(f'"{folder}"'))
+                                          why=re.compile(re.escape(f'{script} {why}') + r".*" + re.escape(f'"{folder}"')))
+                    # Nothing names a plan before the folder is known to be the tunereg folder.
+                    self.assertNotIn("mhz.txt", screen, f"{script} in {folder} names a plan")
                     if why == "runs only from":
                         self.assertIn(f'{script} runs only from "{FOLDER}", and this one is in "{folder}".', screen)
                     self.assertIn(f'unpack it into "{FOLDER}"' if "ZIP" in why else f'Unpack the ZIP into "{FOLDER}"',
@@ -479,27 +503,34 @@ class Scripts(OnWindows):
                 for damage, data in damages:
                     with self.subTest(copy=name, damage=damage):
                         windows.write(name, data)
-                        screen = self.refused(windows, f"go-back-{kind}.cmd", "/y", starts=NOTHING_CHANGED,
-                                              why=re.escape(f"Nothing was changed: {name} is not a whole copy of the "
-                                                            "key: the line above says what is wrong."))
+                        try:
+                            screen = self.refused(windows, f"go-back-{kind}.cmd", "/y", starts=NOTHING_CHANGED,
+                                                  why=f"Nothing was changed: {name} is not a whole copy of the key: "
+                                                      "the line above says what is wrong.")
+                        finally:  # the next round starts with the copy whole, whatever this one found
+                            windows.write(name, good)
                         self.assertRegex(screen, r"tunelist: the copy is not (whole|a copy of the TV tuner's key alone)")
                         self.assertIn(f"The {other[kind]} copies are whole: go-back-{other[kind]}.cmd puts the key "
                                       "back as they hold it.", screen)
-                        windows.write(name, good)
-                with self.subTest(copy=name, damage="the other copies cut short too"):
-                    # Neither way back is offered then, and set-channels.cmd still sets.
-                    other_name = copy_names(windows, other[kind])[0]
-                    other_good = windows.read(other_name)
-                    windows.write(name, good[:len(good) // 2])
-                    windows.write(other_name, other_good[:len(other_good) // 2])
-                    self.refused(windows, f"go-back-{kind}.cmd", "/y", starts=NOTHING_CHANGED,
-                                 why=re.escape(f"No {other[kind]} copy is whole either."))
-                    views = windows.views()
-                    self.set_channels(windows, plan(3, "602"), args=("/y",), answer=None,
-                                      expected={v: set_by(values, hex_list(plan(3, "602"))) for v, values in views.items()})
-                    for copy_name, data in ((name, good), (other_name, other_good)):  # the originals stay as they were
-                        if copy_name.startswith("original"):
-                            windows.write(copy_name, data)
+                # Neither way back is offered where a copy of the other kind is cut short too, in either view; and
+                # set-channels.cmd still sets.
+                for other_name in copy_names(windows, other[kind]):
+                    with self.subTest(copy=name, damage=f"{other_name} cut short too"):
+                        other_good = windows.read(other_name)
+                        good = windows.read(name)
+                        windows.write(name, good[:len(good) // 2])
+                        windows.write(other_name, other_good[:len(other_good) // 2])
+                        try:
+                            self.refused(windows, f"go-back-{kind}.cmd", "/y", starts=NOTHING_CHANGED,
+                                         why=f"No {other[kind]} copy is whole either.")
+                            views = windows.views()
+                            self.set_channels(windows, plan(3, "602"), args=("/y",), answer=None,
+                                              expected={v: set_by(values, hex_list(plan(3, "602")))
+                                                        for v, values in views.items()})
+                        finally:  # the originals stay as they were; the previous ones are made anew
+                            for copy_name, data in ((name, good), (other_name, other_good)):
+                                if copy_name.startswith("original"):
+                                    windows.write(copy_name, data)
 
     def going_back_midway(self, windows):
         """A go-back that fails once a view has changed: the copy of a view held by another program from the
@@ -586,22 +617,31 @@ class Scripts(OnWindows):
         self.assertClean(windows, "plans elsewhere")
 
     def other_tuning_spaces(self, windows):
-        """A TV program that kept its fine-tuning under another tuning space, where TS972-1 holds none, in each
-        view: the channels are set and checked, the verdict says that the TV program may not read them, why, and
-        what to do, with a status of its own. Where TS972-1 holds AutoTune too, the verdict is the usual one."""
+        """A TV program that keeps its fine-tuning under another tuning space, where TS972-1 holds none, in each
+        view: the channels are set and checked, and the verdict names that tuning space and its view, says what
+        its name means, and gives the steps in order, with a status of its own. Where TS972-1 holds AutoTune too,
+        the verdict is the usual one. Another tuning space that holds channel values only gets a note under it."""
         self.no_copies(windows)
         windows.set_views({})
         mhz = plan(6, "530")
+        label = {"64-bit": "64-bit view", "32-bit": "32-bit view", "one view": "registry"}
         for view in windows.flags:
             with self.subTest(view=view):
                 windows.set_space(view, "TS1-0", [AUTOTUNE])
                 windows.write("mhz.txt", mhz_file(mhz))
-                screen, status = windows.script("set-channels.cmd", "/y")
-                windows.set_space(view, "TS1-0", None)
+                try:
+                    screen, status = windows.script("set-channels.cmd", "/y")
+                finally:
+                    windows.set_space(view, "TS1-0", None)
                 self.assertEqual((verdict(screen), status), (OTHER_SPACE, 4), screen)
-                self.assertIn('  A TV program has kept its fine-tuning under "TS1-0" and none under "TS972-1": it may '
-                              "use that tuning space, and not read these channels.", screen)
-                self.assertIn("Set your TV program's country to Israel and its input to cable, or it will", screen)
+                end = screen[screen.rindex(OTHER_SPACE):]
+                for line in (f'  "TS1-0" in the {label[view]}: country code 1, antenna input; a TV program keeps '
+                             "its fine-tuning there (AutoTune).",
+                             "  1. In your TV program, set the country to Israel and the input to cable.",
+                             "  2. Let it scan for channels.",
+                             '  3. Check again, in a cmd.exe window opened with "Run as administrator":',
+                             f'       "{FOLDER}\\tunelist.exe" /check < "{FOLDER}\\list.txt"'):
+                    self.assertIn("\n" + line + "\n", end)
                 self.assertViews(windows.views(), windows.each_view(dwords(hex_list(mhz))),
                                  f"with a tuning space in the {view} view")
                 self.assertClean(windows, f"a tuning space in the {view} view")
@@ -609,25 +649,152 @@ class Scripts(OnWindows):
             for view in windows.flags:
                 windows.set_space(view, "TS1-0", [AUTOTUNE])
             windows.set_views({view: HEAD + AUTOTUNE + b"\r\n" for view in windows.flags})
-            screen, status = windows.script("set-channels.cmd", "/y")
-            for view in windows.flags:
-                windows.set_space(view, "TS1-0", None)
+            try:
+                screen, status = windows.script("set-channels.cmd", "/y")
+            finally:
+                for view in windows.flags:
+                    windows.set_space(view, "TS1-0", None)
             self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
             self.assertIn('TVAutoTune holds "TS1-0" (with AutoTune) and "TS972-1" (with AutoTune).', screen)
+        with self.subTest("another tuning space with channel values only"):
+            view = list(windows.flags)[-1]
+            windows.set_space(view, "TS1-0", [b'"%d"=dword:%s' % (n, t) for n, t in enumerate(hex_list(mhz), 1)])
+            try:
+                screen, status = windows.script("set-channels.cmd", "/y")
+            finally:
+                windows.set_space(view, "TS1-0", None)
+            self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
+            self.assertIn("\nNote: another tuning space holds channel values, where a TV program may have tuned:\n"
+                          f'  "TS1-0" in the {label[view]}: country code 1, antenna input; it holds 6 channel values but '
+                          "no fine-tuning: a TV program may have tuned there.\n", screen)
 
     def exported_and_set_again(self, windows):
-        """tunelist /export, typed as the guide has it, writes the plan that the key holds, and set again, it sets
-        exactly the same channels, in every view."""
+        """tunelist /export, typed as its /? has it, writes the plan that the key holds into a file, and set again,
+        it sets exactly the same channels, in every view."""
         mhz = ["471.25", "55.25", "863.750001", "1002", "40", "175.25"]
         self.set_channels(windows, mhz, args=("/y",), answer=None)
         views = windows.views()
         windows.remove("mhz.txt")
-        [_, (_, said, status)] = windows.cmd([f'cd /d "{FOLDER}"', "tunelist.exe /export > mhz.txt"])
-        self.assertEqual(status, 0, said)
+        [_, (_, said, status)] = windows.cmd([f'cd /d "{FOLDER}"', "tunelist.exe /export mhz.txt"])
+        self.assertEqual((status, said), (0, f'The plan that the key holds, 6 channels, is in "{PLAN}".'))
         self.assertEqual(windows.read("mhz.txt"), b"".join(m.encode() + b"\r\n" for m in mhz))
         screen, status = windows.script("set-channels.cmd", "/y")
         self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
         self.assertViews(windows.views(), views, "the exported plan, set again")
+
+    def tables_from_explorer(self, windows):
+        """A plan pasted from a page as a table, with its header, started as Explorer starts the script: where one
+        column gives a list, its channels are shown with the column named, and the one question is asked; where two
+        do (a picture and a sound carrier), the script asks which, then shows that column's channels and asks. Every
+        other answer changes nothing; /y with a table takes no column and names the command line to type; a
+        /column typed on the command line asks no column."""
+        line = r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\set-channels.cmd" '
+        state, copies = self.a_state_and_its_copies(windows, 23)
+        numbers = [str(n) for n in range(21, 27)]
+        picture, sound = plan(6, "471.25"), plan(6, "477.75")
+        names = ["Kan 11", "Keshet 12", "Reshet 13", "Now 14", "i24", "Knesset"]
+        one = table(numbers, names, picture, header=("Channel", "Name", "MHz"))
+        two = table(numbers, names, picture, sound)
+        after = {key: {v: set_by(values, hex_list(mhz)) for v, values in state.items()}
+                 for key, mhz in (("picture", picture), ("sound", sound))}
+
+        kept = windows.snapshot()
+        none_of_them = NOT_CHANGED + "the answer was none of the columns 3/4."
+
+        def run(data, answers, args=()):
+            windows.write("mhz.txt", data)
+            windows.set_views(kept)
+            screen, status, waited = windows.from_explorer("set-channels.cmd", line, answers=answers, args=args)
+            self.assertTrue(waited, f"the script did not wait for a key at its end: {screen[-300:]}")
+            return screen.split(PRESS_A_KEY)[0], status
+
+        with self.subTest("one column gives a list"):
+            screen, status = run(one, ["Y"])
+            self.assertEqual((verdict(screen), status), (set_and_checked(windows, column=3), 0), screen)
+            self.assertIn('take the frequencies with /column 3 ("MHz"): 6 channels, 471.25 to 511.25 MHz', screen)
+            self.assertIn("Your plan is a table, and its column 3 holds these channels:\n"
+                          + self.shown_channels(windows, hex_list(picture)), screen)
+            self.assertNotIn("Which column", screen)
+            self.assertViews(windows.views(), after["picture"], "the one column that gives a list")
+        for answers, column, said in ((["3", "Y"], 3, None), (["4", "y"], 4, None), (["4", "N"], None, NOT_Y),
+                                      (["5"], None, none_of_them), (["N"], None, none_of_them),
+                                      (["3 & echo broken"], None, none_of_them)):
+            with self.subTest("two columns give a list", answers=answers):
+                screen, status = run(two, answers)
+                self.assertIn("Which column holds your channels? (3/4/N)", screen)
+                self.assertIn('  /column 3 ("Video (MHz)"): 6 channels, 471.25, 479.25, 487.25 ... 511.25 MHz\n'
+                              '  /column 4 ("Audio (MHz)"): 6 channels, 477.75, 485.75, 493.75 ... 517.75 MHz\n', screen)
+                self.assertNotIn("\nbroken", screen)
+                if column:
+                    mhz = picture if column == 3 else sound
+                    self.assertEqual((verdict(screen), status), (set_and_checked(windows, column=column), 0), screen)
+                    self.assertIn(f"Your plan is a table, and its column {column} holds these channels:\n"
+                                  + self.shown_channels(windows, hex_list(mhz)), screen)
+                    self.assertViews(windows.views(), after["picture" if column == 3 else "sound"], f"answered {answers}")
+                else:
+                    self.assertEqual((verdict(screen), status), (said, 1), screen)
+                    self.assertViews(windows.views(), state, f"answered {answers}")
+                self.assertClean(windows, f"a table answered {answers}")
+        with self.subTest("no answer at all"):
+            windows.write("mhz.txt", two)
+            windows.set_views(kept)
+            screen, status, _ = windows.from_explorer("set-channels.cmd", None)
+            self.assertEqual((verdict(screen), status), (none_of_them, 1), screen)
+            self.assertViews(windows.views(), state, "a table with no answer")
+        with self.subTest("/y and no /column"):
+            windows.write("mhz.txt", two)
+            windows.set_views(kept)
+            self.refused(windows, "set-channels.cmd", "/y", why=(
+                "No channel was changed: the plan is a table, and /y asks nothing, so the script takes no column "
+                "of it.\nName the column of your channels, one of 3/4, on the command line, such as:\n"
+                f'  "{FOLDER}\\set-channels.cmd" "{PLAN}" /column 3 /y'))
+        with self.subTest("/column typed"):
+            windows.write("mhz.txt", two)
+            screen, status = windows.script("set-channels.cmd", "mhz.txt", "/column", "4", answers=["Y"],
+                                            cwd=windows.folder)
+            self.assertEqual((verdict(screen), status), (set_and_checked(windows, PLAN), 0), screen)
+            self.assertNotIn("Which column", screen)
+        windows.remove("mhz.txt")
+
+    def changing_channels(self, windows):
+        """change-channels.cmd, started as Explorer starts it: the plan that the key holds, in key-mhz.txt, opened in
+        Notepad (a stand-in that saves it changed), then set as set-channels.cmd sets it, after its question. Where
+        the key holds no plan that can be changed (views that differ), nothing is written, opened or set, and the
+        user's own plan stays as it was."""
+        line = r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\change-channels.cmd" '
+        mhz = plan(6, "474")
+        self.set_channels(windows, mhz, args=("/y",), answer=None)
+        users_plan = windows.read("mhz.txt")
+        changed = mhz[:2] + ["491.25"] + mhz[3:]
+        opened = windows.notepad(mhz_file(changed))
+        before = windows.views()
+        full, status, waited = windows.from_explorer("change-channels.cmd", line, answers=["Y"])
+        screen = full.split(PRESS_A_KEY)[0]
+        self.assertTrue(waited, f"change-channels.cmd did not wait for a key at its end: {full[-300:]}")
+        self.assertEqual(full.count(PRESS_A_KEY), 1, f"change-channels.cmd did not wait once at its end: {full}")
+        self.assertEqual((verdict(screen), status), (set_and_checked(windows, KEY_PLAN), 0), screen)
+        self.assertEqual(opened(), KEY_PLAN, "Notepad was not given key-mhz.txt")
+        self.assertIn(self.shown_channels(windows, hex_list(changed)) + "Set these 6 channels? (Y/N)", screen)
+        self.assertViews(windows.views(), {v: set_by(values, hex_list(changed)) for v, values in before.items()},
+                         "after changing one channel")
+        self.assertEqual((windows.read("mhz.txt"), windows.read("key-mhz.txt")), (users_plan, mhz_file(changed)))
+        self.assertClean(windows, "change-channels.cmd")
+        if windows.bits == 64:
+            with self.subTest("views that differ"):
+                windows.import_data(HEAD + b'"3"=dword:1d4410c0\r\n', ["/reg:32"])
+                views, copies, key_plan = windows.views(), windows.copies(), windows.read("key-mhz.txt")
+                opened = windows.notepad(mhz_file(mhz))
+                screen, status, _ = windows.from_explorer("change-channels.cmd", line)
+                self.assertEqual((verdict(screen.split(PRESS_A_KEY)[0]), status),
+                                 ("No channel was changed: the key holds no plan that can be changed: the line above "
+                                  "says why.", 1), screen)
+                self.assertIn("tunelist: the views differ: channel 3 is 491.25 MHz in the 64-bit view and 491 MHz in "
+                              "the 32-bit view", screen)
+                self.assertIsNone(opened(), "Notepad was started for a plan that was not written")
+                self.assertViews(windows.views(), views, "change-channels.cmd with views that differ")
+                self.assertFiles(windows.copies(), copies, "change-channels.cmd with views that differ")
+                self.assertEqual((windows.read("mhz.txt"), windows.read("key-mhz.txt")), (users_plan, key_plan),
+                                 "a plan changed where the export was refused")
 
     def from_explorer(self, windows):
         """Started as Explorer starts a script, with "Open" or "Run as administrator", it asks, and the window waits

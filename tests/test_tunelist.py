@@ -26,8 +26,7 @@ def tunelist(*args):
 
 
 def run(data, *args, env=None):
-    return subprocess.run(tunelist(*args), input=data, capture_output=True, timeout=TIMEOUT,
-                          env=dict(os.environ, **env) if env else None)
+    return common.started(tunelist(*args), input=data, env=dict(os.environ, **env) if env else None)
 
 
 def converted(*mhz):
@@ -630,11 +629,15 @@ class Running(unittest.TestCase):
         result = run(data, *args, env=env)
         self.assertConverted(data, result, expected)
         said, wanted = result.stderr.decode("utf-8", "replace"), (err or b"").decode()
-        if (result.returncode, said) != (status, wanted):
+        if said != wanted:
             first = next((n for n, (a, b) in enumerate(zip(said, wanted)) if a != b), min(len(said), len(wanted)))
-            self.fail(f"status {result.returncode} where {status} was expected; standard error differs from "
-                      f"character {first} on: {said[max(0, first - 40):first + 160]!r} where "
-                      f"{wanted[max(0, first - 40):first + 160]!r} was expected")
+            self.fail(f"standard error differs from character {first} on: {said[max(0, first - 40):first + 160]!r} "
+                      f"where {wanted[max(0, first - 40):first + 160]!r} was expected; the status is "
+                      f"{result.returncode}" + (", as expected" if result.returncode == status else
+                                                f", where {status} was expected"))
+        if result.returncode != status:
+            self.fail(f"the status is {result.returncode} where {status} was expected; standard error is as expected: "
+                      f"{said[:300]!r}")
 
 
 class Cases(Running):
@@ -986,6 +989,10 @@ class Copies(unittest.TestCase):
             ("cut after the first key", copy(COPY_LINES[:5] + [""]), 1, not_whole(CUT_AT_A_LINE_END, 5)),
             ("a second key", copy(COPY_LINES[:12] + [r"[HKEY_LOCAL_MACHINE\SOFTWARE\Other]", '"x"=dword:00000001', "", ""]),
              1, another_key(r"HKEY_LOCAL_MACHINE\SOFTWARE\Other", 13)),
+            ("a key whose name only starts as the key's", copy(COPY_LINES[:2] + [f"[{KEY}0]"] + COPY_LINES[3:]), 1,
+             another_key(KEY + "0", 3, first=True)),
+            ("a key below one whose name only starts so", copy(COPY_LINES[:12] + [f"[{KEY}0\\sub]", "", ""]), 1,
+             another_key(KEY + "0\\sub", 13)),
             ("another key", copy(COPY_LINES[:2] + [f"[{KEY[:-7]}TS1-0]"] + COPY_LINES[3:]), 1,
              another_key(KEY[:-7] + "TS1-0", 3, first=True)),
             ("a key below it first", copy(COPY_LINES[:2] + [f"[{KEY}\\sub]"] + COPY_LINES[3:]), 1,

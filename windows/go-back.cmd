@@ -39,34 +39,10 @@ set "other=previous"
 if /i "%copy%"=="previous" set "before=the last"
 if /i "%copy%"=="previous" set "other=original"
 
-rem A window that was opened for this script alone (cmd.exe /c), as Explorer opens one, closes when the
-rem script ends: then the script waits for a key first, so that what it says can be read.
-set "wait="
-set "started=%cmdcmdline%"
-if defined started set "started=%started:"=%"
-if defined started if /i not "%started: /c =%"=="%started%" set "wait=yes"
-
-rem The tunereg folder is in the Program Files of Windows' own kind: in a 32-bit cmd.exe on 64-bit Windows,
-rem ProgramFiles names Program Files (x86), and ProgramW6432 the other one. The script compares its folder
-rem with it by both their long and their short (8.3) names, as Windows compares names: in any letter case.
-set "home=%ProgramFiles%\tunereg"
-if defined ProgramW6432 set "home=%ProgramW6432%\tunereg"
-for %%f in ("%home%") do set "home_short=%%~sf"
-
-rem 64-bit Windows has two registry views, 32-bit Windows one.
-set "one=-64"
-set "one_flag=/reg:64"
-set "one_view=64-bit view"
-set "two=-32"
-set "two_flag=/reg:32"
-set "two_view=32-bit view"
-if /i "%PROCESSOR_ARCHITECTURE%"=="x86" if not defined PROCESSOR_ARCHITEW6432 goto windows_32
-goto arguments
-:windows_32
-set "one="
-set "one_flag="
-set "one_view=registry"
-set "two="
+rem What the scripts share, in shared.cmd beside this one: whether to wait for a key at the end, the tunereg
+rem folder and whether this script is in it, whether it may change it, and the registry views.
+if not exist "%here%\shared.cmd" goto no_shared
+call "%here%\shared.cmd"
 
 rem The command line: nothing, or /y.
 :arguments
@@ -80,19 +56,12 @@ goto argument
 :arguments_read
 if /i not "%copy%"=="previous" if /i not "%copy%"=="original" goto misnamed
 
-rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it puts back. A trial
-rem folder, removed at once, shows that the script may change it: in Program Files only administrators may.
+rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it puts back, which it may
+rem change (shared.cmd tried), with every copy that it needs there and whole.
 echo Checking that the key can go back as it was before %before% run of set-channels.cmd ...
-if /i "%here%"=="%home%" goto in_home
-if /i "%~sdp0"=="%home_short%\" goto in_home
-if /i "%here:~-4%"==".zip" goto in_zip
-goto elsewhere
-:in_home
-if exist "%here%\trial-rights\" rd "%here%\trial-rights"
-md "%here%\trial-rights"
-if not exist "%here%\trial-rights\" goto no_rights
-rd "%here%\trial-rights"
-if exist "%here%\trial-rights\" goto no_rights
+if "%where%"=="zip" goto in_zip
+if not "%where%"=="home" goto elsewhere
+if not defined rights goto no_rights
 if not exist "%here%\tunelist.exe" goto incomplete
 set "file=%copy%%one%.reg"
 if not exist "%here%\%file%" goto no_copy
@@ -138,6 +107,12 @@ if defined two echo Back: both registry views hold the key as it was before %bef
 if not defined two echo Back: the registry holds the key as it was before %before% run of set-channels.cmd.
 echo Start your TV program again, and run its channel scan if it has one.
 set "status=0"
+goto end
+
+:no_shared
+echo.
+echo Nothing was changed: the folder "%here%" has no shared.cmd, a file of the ZIP.
+echo Unpack the ZIP into "C:\Program Files\tunereg" again, and start the script there.
 goto end
 
 :usage

@@ -6,7 +6,8 @@ rem
 rem   set-channels.cmd                     the plan mhz.txt in the tunereg folder
 rem   set-channels.cmd PLAN                the plan in the file PLAN: a name without a folder is in the
 rem                                        current folder, as for every Windows command
-rem   set-channels.cmd PLAN /column N      the frequencies in column N of a table
+rem   set-channels.cmd PLAN /column N      the frequencies in column N of a table (-N counts from the
+rem                                        end of each row)
 rem   set-channels.cmd /hex LIST           a list of one's own: each frequency in hertz, eight hexadecimal
 rem                                        digits a line
 rem   /y, anywhere on the command line     sets the channels without asking first
@@ -16,7 +17,10 @@ rem   1. It makes sure that it can do the whole run: that it runs from the tuner
 rem      change that folder, which needs administrator rights, and that the plan and the folder's files are
 rem      there.
 rem   2. tunelist converts the plan into list.txt, and tunereg converts that into autotune.reg. A plan that
-rem      tunelist refuses, and a file that sets no channel, stop it here.
+rem      tunelist refuses, and a file that sets no channel, stop it here. Where the plan is a table and no
+rem      column is given, tunelist names the columns that give a list: where there are several, it asks
+rem      "Which column holds your channels? (3/4/N)", and any answer but one of them stops it here; with /y
+rem      it takes none, and stops.
 rem   3. It shows the channels, and asks "Set these N channels? (Y/N)". Any answer but Y stops it here.
 rem   4. It makes the key, empty, where there is none, and copies it in each view: original-64.reg and
 rem      original-32.reg only the first time, previous-64.reg and previous-32.reg each time (on 32-bit
@@ -24,13 +28,14 @@ rem      Windows, original.reg and previous.reg). Each copy is written under a n
 rem      tunelist checks that it is a whole copy of the key, and it gets its name only once every copy is
 rem      whole; the previous copies are replaced only where every one of them can be.
 rem   5. In each view it removes the channels 1 to 499 and imports autotune.reg.
-rem   6. tunelist checks that each view holds exactly the list.
+rem   6. tunelist checks that each view holds exactly the list, and names the other tuning spaces that hold
+rem      channel values or a TV program's fine-tuning.
 rem go-back-previous.cmd and go-back-original.cmd put the copies back.
 rem
 rem Exit status: 0 the channels are set and checked; 1 no channel was changed; 2 a view was changed but not
 rem set: go-back-previous.cmd puts both views back; 3 the channels were imported, but the check found a
-rem difference; 4 the channels are set and checked, but a TV program has kept its fine-tuning under another
-rem tuning space, and may not read them.
+rem difference; 4 the channels are set and checked, but a TV program keeps its fine-tuning under another
+rem tuning space, and does not read them until it uses TS972-1.
 rem
 rem Windows' own programs are run by their full path, so that no other program of the same name runs.
 setlocal
@@ -41,34 +46,11 @@ set "reg=%SystemRoot%\System32\reg.exe"
 set "find=%SystemRoot%\System32\find.exe"
 set "status=1"
 
-rem A window that was opened for this script alone (cmd.exe /c), as Explorer opens one, closes when the
-rem script ends: then the script waits for a key first, so that what it says can be read.
-set "wait="
-set "started=%cmdcmdline%"
-if defined started set "started=%started:"=%"
-if defined started if /i not "%started: /c =%"=="%started%" set "wait=yes"
-
-rem The tunereg folder is in the Program Files of Windows' own kind: in a 32-bit cmd.exe on 64-bit Windows,
-rem ProgramFiles names Program Files (x86), and ProgramW6432 the other one. The script compares its folder
-rem with it by both their long and their short (8.3) names, as Windows compares names: in any letter case.
-set "home=%ProgramFiles%\tunereg"
-if defined ProgramW6432 set "home=%ProgramW6432%\tunereg"
-for %%f in ("%home%") do set "home_short=%%~sf"
-
-rem 64-bit Windows has two registry views, 32-bit Windows one.
-set "one=-64"
-set "one_flag=/reg:64"
-set "one_view=64-bit view"
-set "two=-32"
-set "two_flag=/reg:32"
-set "two_view=32-bit view"
-if /i "%PROCESSOR_ARCHITECTURE%"=="x86" if not defined PROCESSOR_ARCHITEW6432 goto windows_32
-goto arguments
-:windows_32
-set "one="
-set "one_flag="
-set "one_view=registry"
-set "two="
+rem What the scripts share, in shared.cmd beside this one: whether to wait for a key at the end, the tunereg
+rem folder and whether this script is in it, whether it may change it, the registry views, and tunelist's
+rem exit statuses by name.
+if not exist "%here%\shared.cmd" goto no_shared
+call "%here%\shared.cmd"
 
 rem The command line: the plan, or /hex and a list of one's own, /column N, and /y.
 :arguments
@@ -77,6 +59,8 @@ set "list=%here%\list.txt"
 set "own="
 set "column="
 set "yes="
+set "taken="
+set "taken_of="
 :argument
 if "%~1"=="" goto arguments_read
 if /i "%~1"=="/y" goto yes_argument
@@ -109,19 +93,12 @@ if not defined plan set "plan=%here%\mhz.txt"
 if defined own if defined column goto usage
 if defined own set "list=%plan%"
 
-rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it keeps. A trial folder,
-rem removed at once, shows that the script may change it: in Program Files only administrators may.
-echo Checking that the channels can be set from "%plan%" ...
-if /i "%here%"=="%home%" goto in_home
-if /i "%~sdp0"=="%home_short%\" goto in_home
-if /i "%here:~-4%"==".zip" goto in_zip
-goto elsewhere
-:in_home
-if exist "%here%\trial-rights\" rd "%here%\trial-rights"
-md "%here%\trial-rights"
-if not exist "%here%\trial-rights\" goto no_rights
-rd "%here%\trial-rights"
-if exist "%here%\trial-rights\" goto no_rights
+rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it keeps, which it may change
+rem (shared.cmd tried), with the folder's files and the plan there.
+echo Checking that the channels can be set ...
+if "%where%"=="zip" goto in_zip
+if not "%where%"=="home" goto elsewhere
+if not defined rights goto no_rights
 set "missing=tunelist.exe"
 if not exist "%here%\%missing%" goto incomplete
 set "missing=tunereg.exe"
@@ -132,8 +109,10 @@ set "missing=remove-channels-1-to-499.reg"
 if not exist "%here%\%missing%" goto incomplete
 if not exist "%plan%" goto no_plan
 
-rem 2. Convert. The files of an earlier run go first, so that only what this run makes can be imported.
-echo Converting ...
+rem 2. Convert. The files of an earlier run go first, so that only what this run makes can be imported. A
+rem plan that is a table, where no column is given, has tunelist name its columns that give a list, and the
+rem script asks which holds the user's channels.
+echo Converting "%plan%" ...
 if defined own goto remove_file
 if exist "%here%\list.txt" del "%here%\list.txt"
 if exist "%here%\list.txt" goto not_removed
@@ -147,9 +126,10 @@ goto converted
 :convert_column
 "%here%\tunelist.exe" /column "%column%" < "%plan%" > "%here%\list.txt"
 :converted
-if errorlevel 9 goto bad_column
-if errorlevel 3 goto refused
-if errorlevel 1 goto plan_not_converted
+if errorlevel %tunelist_table% goto table
+if errorlevel %tunelist_usage% goto bad_column
+if errorlevel %tunelist_refused% goto refused
+if errorlevel %tunelist_different% goto plan_not_converted
 if not exist "%here%\list.txt" goto not_written
 :make_file
 rem tunereg ends with 1 for a list of 499 channels, the most it sets: that is no failure.
@@ -159,24 +139,19 @@ if not exist "%here%\autotune.reg" goto not_written
 "%find%" "=dword:" "%here%\autotune.reg" > nul
 if errorlevel 1 goto sets_nothing
 
-rem 3. Show the channels, and ask before anything changes. tunelist shows them in channels.txt, whose first
-rem line gives their count, such as "12 channels, in MHz:"; the file goes once it is read.
-if exist "%here%\channels.txt" del "%here%\channels.txt"
-if exist "%here%\channels.txt" goto not_removed
-"%here%\tunelist.exe" /show < "%list%" > "%here%\channels.txt"
-if errorlevel 2 goto not_shown
-if not exist "%here%\channels.txt" goto not_written
+rem 3. Show the channels, and ask before anything changes. Their count is the name of the last value of
+rem autotune.reg, whose lines tunereg writes as "12"=dword:...
 echo.
-type "%here%\channels.txt"
+if defined taken echo Your plan is a table, and its %taken% holds these channels:
+"%here%\tunelist.exe" /show < "%list%"
+if errorlevel %tunelist_failed% goto not_shown
 set "count="
-for /f "usebackq tokens=1,2" %%a in ("%here%\channels.txt") do if "%%b"=="channels," set "count=%%a channels"
-for /f "usebackq tokens=1,2" %%a in ("%here%\channels.txt") do if "%%b"=="channel," set "count=%%a channel"
-del "%here%\channels.txt"
-if exist "%here%\channels.txt" goto not_removed
-if not defined count goto not_shown
+for /f "usebackq tokens=1 delims==" %%n in ("%here%\autotune.reg") do set "count=%%~n"
+set "channels=%count% channels"
+if "%count%"=="1" set "channels=1 channel"
 if defined yes goto copies
 set "answer="
-set /p "answer=Set these %count%? (Y/N) "
+set /p "answer=Set these %channels%? (Y/N) "
 if not defined answer goto not_asked
 set "answer=%answer:"=%"
 if /i not "%answer%"=="y" goto not_asked
@@ -215,19 +190,60 @@ set "changed=%two_view%"
 call :import "%two_flag%"
 if errorlevel 1 goto changed
 
-rem 6. Check each view against the list, and whether a TV program keeps its fine-tuning elsewhere.
+rem 6. Check each view against the list, and whether a TV program keeps its fine-tuning elsewhere; then name
+rem the other tuning spaces that hold channel values, where a TV program may have tuned.
 :check
 echo Checking ...
 "%here%\tunelist.exe" /check < "%list%"
-if errorlevel 10 goto other_space
-if errorlevel 1 goto differs
+if errorlevel %tunelist_other_space% goto other_space
+if errorlevel %tunelist_different% goto differs
 
 echo.
-if defined two echo Set and checked: both registry views hold the channels of "%plan%".
-if not defined two echo Set and checked: the registry holds the channels of "%plan%".
+if defined two echo Set and checked: both registry views hold the channels of %taken_of%"%plan%".
+if not defined two echo Set and checked: the registry holds the channels of %taken_of%"%plan%".
 echo Start your TV program again, and run its channel scan if it has one.
 set "status=0"
+"%here%\tunelist.exe" /spaces > nul
+if not errorlevel %tunelist_other_space% goto end
+echo Note: another tuning space holds channel values, where a TV program may have tuned:
+"%here%\tunelist.exe" /spaces
+echo A TV program reads the channels set here only where it uses TS972-1, tuning space 972 on cable.
 goto end
+
+rem A table, where no column was given: the columns that give a list, one a line in columns.txt, and the
+rem question which holds the user's channels, unless there is one only. /y asks nothing, so it takes none.
+:table
+if exist "%here%\list.txt" del "%here%\list.txt"
+if exist "%here%\columns.txt" del "%here%\columns.txt"
+if exist "%here%\columns.txt" goto not_removed
+"%here%\tunelist.exe" /columns < "%plan%" > "%here%\columns.txt"
+if errorlevel %tunelist_different% goto plan_not_converted
+if not exist "%here%\columns.txt" goto not_written
+set "choices="
+set "column="
+for /f "usebackq" %%c in ("%here%\columns.txt") do call :add_choice %%c
+if errorlevel 1 goto plan_not_converted
+if not defined column goto plan_not_converted
+if defined yes goto table_with_y
+if "%choices%"=="%column%" goto column_chosen
+echo.
+set "answer="
+set /p "answer=Which column holds your channels? (%choices%/N) "
+if not defined answer goto not_a_column
+set "answer=%answer:"=%"
+set "column="
+for /f "usebackq" %%c in ("%here%\columns.txt") do if "%%c"=="%answer%" set "column=%%c"
+if not defined column goto not_a_column
+:column_chosen
+del "%here%\columns.txt"
+if exist "%here%\columns.txt" goto not_removed
+set "taken=column %column%"
+set "taken_of=column %column% of "
+"%here%\tunelist.exe" /column "%column%" < "%plan%" > "%here%\list.txt"
+if errorlevel %tunelist_refused% goto refused
+if errorlevel %tunelist_different% goto plan_not_converted
+if not exist "%here%\list.txt" goto not_written
+goto make_file
 
 :usage
 echo.
@@ -268,6 +284,12 @@ echo No channel was changed: the tunereg folder, "%here%", has no %missing%, a f
 echo Unpack the ZIP into it again. (An antivirus program may have taken a file away.)
 goto end
 
+:no_shared
+echo.
+echo No channel was changed: the folder "%here%" has no shared.cmd, a file of the ZIP.
+echo Unpack the ZIP into "C:\Program Files\tunereg" again, and start the script there.
+goto end
+
 :no_plan
 echo.
 echo No channel was changed: there is no file "%plan%".
@@ -276,7 +298,7 @@ goto end
 
 :not_removed
 echo.
-echo No channel was changed: list.txt, autotune.reg or channels.txt of an earlier run cannot be removed from
+echo No channel was changed: list.txt, autotune.reg or columns.txt of an earlier run cannot be removed from
 echo "%here%". Close any program that has it open, and run the script again.
 goto end
 
@@ -295,7 +317,7 @@ goto end
 
 :not_written
 echo.
-echo No channel was changed: list.txt, autotune.reg or channels.txt cannot be written in "%here%".
+echo No channel was changed: list.txt, autotune.reg or columns.txt cannot be written in "%here%".
 goto end
 
 :not_converted
@@ -321,6 +343,22 @@ echo.
 echo.
 echo No channel was changed: the answer was not Y.
 echo Run the script again, and answer Y to set these channels.
+goto end
+
+:not_a_column
+if exist "%here%\columns.txt" del "%here%\columns.txt"
+echo.
+echo.
+echo No channel was changed: the answer was none of the columns %choices%.
+echo Run the script again, and answer with the number of the column that holds your channels.
+goto end
+
+:table_with_y
+if exist "%here%\columns.txt" del "%here%\columns.txt"
+echo.
+echo No channel was changed: the plan is a table, and /y asks nothing, so the script takes no column of it.
+echo Name the column of your channels, one of %choices%, on the command line, such as:
+echo   "%~f0" "%plan%" /column %column% /y
 goto end
 
 :put_back_aside
@@ -352,17 +390,26 @@ goto end
 
 :other_space
 echo.
-echo Set and checked under TS972-1, but a TV program has kept its fine-tuning under another tuning space.
-echo The check above names it, TS^<n^>-^<m^>: the TV program may use that tuning space, and not read these
-echo channels. n is the tuning space, by convention the country code (972 is Israel), and m the input, 0
-echo for antenna or 1 for cable. Set your TV program's country to Israel and its input to cable, or it will
-echo not read these channels.
+echo Set and checked under TS972-1, but a TV program keeps its fine-tuning under another tuning space:
+"%here%\tunelist.exe" /spaces
+echo A TV program reads the channels set here only where it uses TS972-1, tuning space 972 on cable. So:
+echo   1. In your TV program, set the country to Israel and the input to cable.
+echo   2. Let it scan for channels.
+echo   3. Check again, in a cmd.exe window opened with "Run as administrator":
+echo        "%here%\tunelist.exe" /check ^< "%list%"
 set "status=4"
 goto end
 
 :end
 if defined wait pause
 exit /b %status%
+
+rem Adds a column that gives a list to the choices of the question, such as 3/4, and takes the first.
+:add_choice
+if not defined column set "column=%~1"
+if defined choices set "choices=%choices%/%~1"
+if not defined choices set "choices=%~1"
+exit /b 0
 
 rem Makes the key in a view where there is none, so that there is always a key to copy, then copies it under
 rem the new- names, and has tunelist check that each copy is whole: new-original only where there is no

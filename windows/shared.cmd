@@ -1,0 +1,64 @@
+@echo off
+rem shared.cmd: what set-channels.cmd, change-channels.cmd, go-back-previous.cmd and go-back-original.cmd
+rem share. Each of them calls it first; started on its own, it only sets the names below and ends. It changes
+rem nothing but a trial folder in its own folder, which it removes at once.
+rem
+rem It sets:
+rem   wait       "yes" where the window was opened for the script alone (cmd.exe /c), as Explorer opens one:
+rem              that window closes when the script ends, so the script waits for a key first
+rem   home       the tunereg folder in the Program Files of Windows' own kind, where the scripts run
+rem   where      "home" where the scripts are in that folder, by its long or its short (8.3) name, in any
+rem              letter case, as Windows compares names; "zip" inside a ZIP that Explorer shows; else empty
+rem   rights     "yes" where the scripts may change their folder, which in Program Files only administrators
+rem              may: a trial folder, removed at once, shows it
+rem   one, two   the registry views: on 64-bit Windows -64 and -32, with their flags for reg (one_flag,
+rem              two_flag) and their names (one_view, two_view); on 32-bit Windows one view, and two is empty
+rem   and tunelist's exit statuses by name, for the lines that test them, highest first.
+
+rem tunelist's exit statuses, as "tunelist.exe /?" gives them.
+set "tunelist_different=1"
+set "tunelist_failed=2"
+set "tunelist_refused=3"
+set "tunelist_usage=9"
+set "tunelist_other_space=10"
+set "tunelist_table=11"
+
+set "wait="
+set "started=%cmdcmdline%"
+if defined started set "started=%started:"=%"
+if defined started if /i not "%started: /c =%"=="%started%" set "wait=yes"
+
+rem In a 32-bit cmd.exe on 64-bit Windows, ProgramFiles names Program Files (x86), and ProgramW6432 the other.
+set "home=%ProgramFiles%\tunereg"
+if defined ProgramW6432 set "home=%ProgramW6432%\tunereg"
+for %%f in ("%home%") do set "home_short=%%~sf"
+set "shared_here=%~dp0"
+set "shared_here=%shared_here:~0,-1%"
+set "where="
+if /i "%shared_here%"=="%home%" set "where=home"
+if /i "%~sdp0"=="%home_short%\" set "where=home"
+if not defined where if /i "%shared_here:~-4%"==".zip" set "where=zip"
+
+set "rights="
+if not "%where%"=="home" goto views
+if exist "%shared_here%\trial-rights\" rd "%shared_here%\trial-rights"
+md "%shared_here%\trial-rights"
+if not exist "%shared_here%\trial-rights\" goto views
+rd "%shared_here%\trial-rights"
+if not exist "%shared_here%\trial-rights\" set "rights=yes"
+
+rem 64-bit Windows has two registry views, 32-bit Windows one.
+:views
+set "one=-64"
+set "one_flag=/reg:64"
+set "one_view=64-bit view"
+set "two=-32"
+set "two_flag=/reg:32"
+set "two_view=32-bit view"
+if /i not "%PROCESSOR_ARCHITECTURE%"=="x86" exit /b 0
+if defined PROCESSOR_ARCHITEW6432 exit /b 0
+set "one="
+set "one_flag="
+set "one_view=registry"
+set "two="
+exit /b 0
