@@ -7,9 +7,11 @@ For a 499-line list and for endless input it prints, for tunereg,
   rounds whose order alternates;
 - user-space instructions, counted by valgrind's callgrind (the same count on a busy machine);
 - peak resident memory for 1 line, 499 lines and endless input;
-and for tunelist, on a 499-line channel plan in MHz (the same channels): its wall time as a ratio to
-tunereg's on their lists, in the same rounds, its instructions and its peak memory for 1 line, 499 lines and
-endless input (which it refuses at the 500th frequency).
+and for tunelist, on the largest plan that it accepts, 321 channels 3 MHz apart from 40 to 1000 MHz, one a line,
+and on a table of as many rows and four columns, whose every column it tries: its wall time as a ratio to
+tunereg's on the 499-line list, in the same rounds, its instructions on each against tunereg's, on half of
+each (the cost grows with the plan, no faster), and its peak memory for 1 line, the 321 lines and endless input
+(which it refuses at its 10,000th line).
 
 Usage: bench/bench.py [--rounds N] [--runs N]
 Needs hyperfine, valgrind and gdb: apt-get install -y hyperfine valgrind gdb
@@ -38,11 +40,19 @@ TARGET_RATIO_TO_CAT = 1.1
 PAGE_KIB = 4  # a list shorter than the 8 KiB input buffer leaves some of its pages untouched
 
 
-def mhz(i):
-    """Channel i + 1 of 499 across the band, 1.9 MHz apart from 40 MHz, as a plan in MHz has it: 40.0, 41.9, 43.8
-    ... (whole MHz one apart would be channel numbers, which tunelist refuses)."""
-    hz = 40000000 + 1900000 * i
-    return "%d.%d\n" % (hz // 1000000, hz % 1000000 // 100000)
+CHANNELS = 321  # 3 MHz apart, the closest that TV channels lie: as many as the band of 40 to 1002 MHz holds
+
+
+def plan_lines(count):
+    """A plan of count channels, 3 MHz apart from 40 MHz, one a line."""
+    return ["%d\n" % (40 + 3 * i) for i in range(count)]
+
+
+def table_lines(count):
+    """A table of count rows as a web page's copy has it: a header, then a channel's number, its picture, sound
+    and centre frequencies between tabs."""
+    return ["Channel\tPicture\tSound\tCentre\n"] + ["%d\t%d.25\t%d.75\t%d\n" % (i + 1, 40 + 3 * i, 41 + 3 * i, 42 + 3 * i)
+                                                  for i in range(count)]
 
 
 def sh(*args, **kwargs):
@@ -116,21 +126,22 @@ def main():
     with open(awk_file, "w") as f:
         f.write(AWK)
     out = os.path.join(folder, "out")
-    # The same 499 channels as a plan in MHz, for tunelist; it must make the very list that tunereg reads.
-    plan_file = os.path.join(folder, "mhz.txt")
-    one_plan = os.path.join(folder, "one-mhz.txt")
-    long_plan = os.path.join(folder, "500-mhz.txt")  # one frequency too many: refused
-    with open(plan_file, "w") as f:
-        f.writelines(mhz(i) for i in range(499))
-    with open(long_plan, "w") as f:
-        f.writelines(mhz(i) for i in range(500))
-    with open(one_plan, "w") as f:
-        f.write("474\n")
-    with open(plan_file) as f:
-        listed_by_tunelist = subprocess.run([TUNELIST], stdin=f, capture_output=True).stdout
-    with open(list_file, "rb") as f:
-        if listed_by_tunelist.replace(b"\r\n", b"\n") != f.read():
-            sys.exit("tunelist does not make the list that tunereg is measured on")
+    # tunelist's plans: the largest that it accepts, and a table of as many rows, each also at half its size.
+    files = {}
+    for name, lines in (("plan", plan_lines(CHANNELS)), ("half plan", plan_lines(CHANNELS // 2)),
+                        ("table", table_lines(CHANNELS)), ("half table", table_lines(CHANNELS // 2)),
+                        ("one", plan_lines(1))):
+        files[name] = os.path.join(folder, name.replace(" ", "-") + ".txt")
+        with open(files[name], "w") as f:
+            f.writelines(lines)
+    with open(files["plan"]) as f:
+        converted = subprocess.run([TUNELIST], stdin=f, capture_output=True)
+    if converted.returncode != 0 or converted.stdout.count(b"\n") != CHANNELS:
+        sys.exit(f"tunelist does not convert the plan of {CHANNELS} channels: {converted.stderr[:300]!r}")
+    with open(files["table"]) as f:
+        refused = subprocess.run([TUNELIST], stdin=f, capture_output=True)
+    if refused.returncode != 11 or b"/column 2" not in refused.stderr:
+        sys.exit(f"tunelist does not name the columns of the table: {refused.stderr[:300]!r}")
 
     # The awk program is a fair competitor only if it writes the same file.
     subprocess.run(["bash", "-c", f"{PROGRAM} < {list_file} > {out}.1"])
@@ -144,7 +155,8 @@ def main():
     listed = timings({"cat": f"cat < {list_file} > {out}",
                       "tunereg": f"{PROGRAM} < {list_file} > {out}",
                       "awk": f"awk -f {awk_file} < {list_file} > {out}",
-                      "tunelist": f"{TUNELIST} < {plan_file} > {out}"}, options.rounds, options.runs)
+                      "tunelist": f"{TUNELIST} < {files['plan']} > {out}",
+                      "tunelist, table": f"{TUNELIST} < {files['table']} > {out} 2>&1"}, options.rounds, options.runs)
     unending = timings({"head": f"{endless} | head -n 499 > {out}",
                         "tunereg": f"{endless} | {PROGRAM} > {out}",
                         "awk": f"{endless} | awk -f {awk_file} > {out}"}, options.rounds, options.runs)
@@ -158,9 +170,9 @@ def main():
     yes = subprocess.Popen(["bash", "-c", f"{endless} > {fifo}"], stderr=subprocess.DEVNULL)
     memory_endless = peak_memory(fifo)
     yes.wait()
-    count_tunelist = instructions(after=f" < {plan_file}", program=TUNELIST)
-    tunelist_memory = [peak_memory(one_plan, TUNELIST), peak_memory(plan_file, TUNELIST),
-                       peak_memory(long_plan, TUNELIST)]
+    counts = {name: instructions(after=f" < {path}", program=TUNELIST) for name, path in files.items()}
+    tunelist_memory = [peak_memory(files["one"], TUNELIST), peak_memory(files["plan"], TUNELIST),
+                       peak_memory(files["table"], TUNELIST)]
     yes = subprocess.Popen(["bash", "-c", f"yes 474.25 > {fifo}"], stderr=subprocess.DEVNULL)
     tunelist_memory.append(peak_memory(fifo, TUNELIST))
     yes.wait()
@@ -178,21 +190,26 @@ def main():
     print(f"  endless input   {count_endless:,}")
     print("peak resident memory")
     print(f"  1 line {memory_one} KiB, 499 lines {memory_list} KiB, endless input {memory_endless} KiB")
-    ms = 1000 * statistics.median(listed["tunelist"])
-    print("tunelist on the same 499 channels, in MHz")
-    print(f"  wall time       tunelist {ms:.2f} ms: {ratio(listed, 'tunelist', 'tunereg'):.2f}x tunereg")
-    print(f"  instructions    {count_tunelist:,} ({count_tunelist / count_list:.2f}x tunereg's)")
-    print(f"  peak memory     1 line {tunelist_memory[0]} KiB, 499 lines {tunelist_memory[1]} KiB, "
-          f"500 lines (refused) {tunelist_memory[2]} KiB, endless input {tunelist_memory[3]} KiB")
+    print(f"tunelist on {CHANNELS} channels 3 MHz apart, against tunereg on the 499-line list")
+    for name, label in (("plan", "a plan"), ("table", "a table")):
+        ms = 1000 * statistics.median(listed["tunelist" if name == "plan" else "tunelist, table"])
+        key = "tunelist" if name == "plan" else "tunelist, table"
+        print(f"  {label:<8}  wall time {ms:.2f} ms: {ratio(listed, key, 'tunereg'):.2f}x tunereg; instructions "
+              f"{counts[name]:,} ({counts[name] / count_list:.2f}x tunereg's), at half its size "
+              f"{counts['half ' + name]:,}")
+    print(f"  peak memory     1 line {tunelist_memory[0]} KiB, the plan {tunelist_memory[1]} KiB, the table "
+          f"{tunelist_memory[2]} KiB, endless input {tunelist_memory[3]} KiB")
 
     memories = (memory_one, memory_list, memory_endless)
     verdicts = [
         (count_list <= TARGET_INSTRUCTIONS, f"at most {TARGET_INSTRUCTIONS:,} instructions for the 499-line list"),
         (to_cat <= TARGET_RATIO_TO_CAT, f"within {TARGET_RATIO_TO_CAT}x of cat"),
         (max(memories) - min(memories) <= PAGE_KIB, "the same peak memory for all three inputs, to a page"),
-        (count_tunelist <= count_list, "tunelist takes no more instructions than tunereg for the same channels"),
-        (tunelist_memory[3] <= tunelist_memory[2] + PAGE_KIB,
-         "tunelist's peak memory does not grow with the input: endless input takes what 500 lines take, to a page"),
+        (counts["plan"] <= count_list, "tunelist takes no more instructions on the plan than tunereg on its list"),
+        (counts["table"] <= count_list, "tunelist takes no more instructions on the table, each column tried, "
+                                        "than tunereg on its list"),
+        (all(counts[name] - counts["one"] <= 2.1 * (counts["half " + name] - counts["one"]) for name in ("plan", "table")),
+         "tunelist's cost grows no faster than its plan: twice the plan, twice the instructions"),
     ]
     print("targets")
     for met, text in verdicts:

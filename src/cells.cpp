@@ -359,9 +359,11 @@ Value read_rest(const char *p, Text t, const char *base, Cell &c, unsigned long 
 bool mhz_alone(Text t, bool decimal_comma, unsigned long long &hz)
 {
     constexpr int most_digits = 12;  // more than any number of the band has: beyond them it is read in full
+    constexpr unsigned long long scale[] = {1000000, 100000, 10000, 1000, 100, 10, 1};  // for 0 to 6 decimals
     const char *p = t.begin;
+    const char *const digits_end = t.end - t.begin > most_digits ? t.begin + most_digits : t.end;
     unsigned long long whole = 0;
-    for (; p < t.end && is_digit(*p) && p - t.begin < most_digits; ++p)
+    for (; p < digits_end && is_digit(*p); ++p)
         whole = whole * decimal_base + static_cast<unsigned>(*p - '0');
     if (p == t.begin || p - t.begin == most_digits)
         return false;
@@ -375,9 +377,7 @@ bool mhz_alone(Text t, bool decimal_comma, unsigned long long &hz)
     }
     if (p != t.end)
         return false;
-    for (; places < decimals; ++places)
-        fraction *= decimal_base;
-    hz = whole * hz_per_mhz + fraction;
+    hz = whole * hz_per_mhz + fraction * scale[places];
     return true;
 }
 
@@ -419,7 +419,7 @@ template <typename Add> void split_at(const Text &t, char separator, const Add &
 {
     const char *p = t.begin;
     while (true) {
-        const char *start = skip_blanks(p, t.end, t.utf8);
+        const char *start = p < t.end && *p == '"' ? p : skip_blanks(p, t.end, t.utf8);
         const char *next = nullptr;
         if (start < t.end && *start == '"') {
             const char *close = start + 1;
@@ -526,8 +526,8 @@ template <typename Add> void split_cells(const Text &t, Split split, const Add &
         Text held{nullptr, nullptr, t.utf8};
         bool held_quoted = false;
         split_at(t, '\t', [&](const Text &cell, bool quoted) {
-            const char *start = skip_blanks(cell.begin, cell.end, cell.utf8);
-            if (held.begin != nullptr && may_be_word(start, cell.end)) {
+            if (held.begin != nullptr && cell.begin < cell.end && !is_digit(*cell.begin) &&
+                may_be_word(skip_blanks(cell.begin, cell.end, cell.utf8), cell.end)) {
                 const Text unit = trim(cell);
                 const Text number = trim(held);
                 const char *after = nullptr;
@@ -641,7 +641,8 @@ Cell read_cell(Text t, bool decimal_comma)
     if (empty(t) || !plain(*t.begin) || !plain(t.end[-1]))
         t = trim(t);
     const auto at = [base](const char *p) { return static_cast<unsigned char>(p - base); };
-    Cell c{Value::frequency, 0, 0, at(t.begin), at(t.end), at(t.end), at(t.end), at(t.end)};
+    const unsigned char end = at(t.end);
+    Cell c{Value::frequency, 0, 0, at(t.begin), end, end, end, end};
     if (empty(t)) {
         c.value = Value::empty;
         return c;

@@ -209,9 +209,11 @@ struct Verdict {
     int usual;                // the count of cells that most rows of frequencies have
     bool table;               // rows of frequencies have more than one cell
     bool across;              // the plan is one line of frequencies, taken in order
+    bool trial;               // only whether the column gives a list counts: the rules stop at its first refusal
 };
 
-void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &verdict);
+// trial, where only whether the reading gives a list counts, as where a column is tried.
+void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &verdict, bool trial = false);
 
 // A column of a table that gives a list, and what it gives.
 struct Way {

@@ -470,7 +470,7 @@ void try_column(const Plan &plan, const Cells &cells, int column, Ways &ways, in
     int rows = 0;
     const int refused = cells_refused(plan, cells, column, rows);
     if (refused == 0)
-        apply_rules(plan, cells, column, tried);
+        apply_rules(plan, cells, column, tried, true);
     const int dependent = refused > 0 ? refused : tried.dependent;
     if (dependent > 0 && dependent < nearest_refused && refused < rows) {
         nearest_refused = dependent;

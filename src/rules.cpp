@@ -130,10 +130,12 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
 // channel numbers (whole MHz one apart), a row pasted twice, radio stations.
 void refuse_close(const Plan &plan, Verdict &v)
 {
-    static int count[mhz_limit];
-    static unsigned long lowest[mhz_limit];
-    static unsigned long highest[mhz_limit];
-    static bool whole[mhz_limit];
+    // Frequencies less than 3 MHz apart lie in the same stretch of 3 MHz, or in stretches next to each other.
+    constexpr int stretches = mhz_limit * hz_per_mhz / closest + 1;
+    static int count[stretches];
+    static unsigned long lowest[stretches];
+    static unsigned long highest[stretches];
+    static bool whole[mhz_limit];  // a channel lies on each whole MHz marked
     std::fill(std::begin(count), std::end(count), 0);
     std::fill(std::begin(whole), std::end(whole), false);
     const auto counted = [&](int c) { return v.why[v.line_of[c]] == Why::none && !plan.marked[v.line_of[c]]; };
@@ -141,24 +143,27 @@ void refuse_close(const Plan &plan, Verdict &v)
         if (!counted(c))
             continue;
         const unsigned long hz = v.hz[c];
-        const auto mhz = static_cast<int>(hz / hz_per_mhz);
-        lowest[mhz] = count[mhz] == 0 ? hz : std::min(lowest[mhz], hz);
-        highest[mhz] = count[mhz] == 0 ? hz : std::max(highest[mhz], hz);
-        ++count[mhz];
-        whole[mhz] = whole[mhz] || hz % hz_per_mhz == 0;
+        const auto at = static_cast<int>(hz / closest);
+        lowest[at] = count[at] == 0 ? hz : std::min(lowest[at], hz);
+        highest[at] = count[at] == 0 ? hz : std::max(highest[at], hz);
+        ++count[at];
+        if (hz % hz_per_mhz == 0)
+            whole[hz / hz_per_mhz] = true;
     }
-    constexpr int reach = closest / hz_per_mhz;
     for (int c = 0; c < v.channels; ++c) {
         if (!counted(c))
             continue;
         const unsigned long hz = v.hz[c];
-        const auto mhz = static_cast<int>(hz / hz_per_mhz);
-        bool close = count[mhz] > 1;
-        for (int d = 1; d <= reach && !close; ++d)
-            close = (mhz - d >= 0 && count[mhz - d] > 0 && hz - highest[mhz - d] < closest) ||
-                    (mhz + d < mhz_limit && count[mhz + d] > 0 && lowest[mhz + d] - hz < closest);
+        const auto at = static_cast<int>(hz / closest);
+        const bool close = count[at] > 1 || (at > 0 && count[at - 1] > 0 && hz - highest[at - 1] < closest) ||
+                           (at + 1 < stretches && count[at + 1] > 0 && lowest[at + 1] - hz < closest);
         if (!close)
             continue;
+        if (v.trial) {  // one is enough
+            ++v.dependent;
+            return;
+        }
+        const auto mhz = static_cast<int>(hz / hz_per_mhz);
         const bool number = hz % hz_per_mhz == 0 && (whole[mhz - 1] || (mhz + 1 < mhz_limit && whole[mhz + 1]));
         refuse(v, v.line_of[c], number ? Why::channel_numbers : Why::close, 0);
     }
@@ -226,9 +231,10 @@ void count_each_once(Verdict &v)
 
 }  // namespace
 
-void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v)
+void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v, bool trial)
 {
     v.column = column;
+    v.trial = trial;
     v.cells = &cells;
     v.channels = 0;
     v.refused = 0;
@@ -256,8 +262,10 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v)
     if (column != 0 && lengths_differ)
         mark_misaligned(plan, cells, column, misaligned);
 
-    for (int i = 0; i < plan.count; ++i)
+    for (int i = 0; i < plan.count && !(v.trial && v.dependent > 0); ++i)
         read_line(plan, cells, i, i > first && i < last, misaligned, v);
+    if (v.trial && v.dependent > 0)
+        return;
     if (cells.shape.source != Source::plan)
         count_each_once(v);
     refuse_close(plan, v);

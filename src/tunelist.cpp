@@ -45,11 +45,8 @@ struct Option {
     const char *name;
     int (*run)();  // cppcheck-suppress unusedStructMember ; main calls it
 };
-constexpr Option options[] = {{"/show", show_list},
-                              {"/check", check},
-                              {export_option, export_to_output},
-                              {"/copy", check_copy},
-                              {"/columns", name_columns}};
+constexpr Option options[] = {{"/show", show_list},  {"/check", check},          {export_option, export_to_output},
+                              {"/copy", check_copy}, {"/columns", name_columns}, {"/spaces", show_spaces}};
 
 constexpr char usage[] = "use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt "
                          "to convert column N of a table, tunelist /show < list.txt to show a list, tunelist /check "

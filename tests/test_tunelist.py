@@ -702,11 +702,11 @@ class Cases(Running):
                 self.assertEqual((result.returncode, result.stderr), (0, b""))
                 self.assertTrue(result.stdout.startswith(b"1 channel, in MHz:"), result.stdout)
         if not WINDOWS:
-            for option in ("/check", "/CHECK", "/Check", "/export", "/EXPORT", "/export mhz.txt"):
+            for option in ("/check", "/CHECK", "/Check", "/export", "/EXPORT", "/export mhz.txt", "/spaces"):
                 with self.subTest(option):
                     result = run(b"1C40AA80\n", *option.split())
                     self.assertEqual((result.stdout, result.returncode), (b"", 2))
-                    what = b"check" if option.lower() == "/check" else b"export"
+                    what = {"/check": b"check", "/spaces": b"read"}.get(option.lower(), b"export")
                     self.assertFalse(os.path.exists("mhz.txt"), "the export that failed wrote mhz.txt")
                     self.assertEqual(result.stderr, b"tunelist: there is no Windows registry here to %s\n" % what)
 
