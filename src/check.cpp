@@ -551,6 +551,28 @@ void say_meaning(const char *name)
         say(stdout, "input %s", input);
 }
 
+// Names a tuning space besides TS972-1 that holds AutoTune or channel values, in its view, with what its name
+// means; false for another one.
+bool say_space(const Key &key, const Space &space)
+{
+    if (same_name(space.name, key_name) || (!space.tuned && space.channels == 0))
+        return false;
+    const char *s = space.channels == 1 ? "" : "s";
+    put(stdout, "  ");
+    show_name(stdout, space.name);
+    say(stdout, " in the %s: ", std::strcmp(key.view, "Registry") == 0 ? "registry" : key.view);
+    say_meaning(space.name);
+    if (space.tuned)
+        put(stdout, "; a TV program keeps its fine-tuning there (AutoTune)");
+    if (space.tuned && space.channels > 0)
+        say(stdout, ", with %d channel value%s", space.channels, s);
+    if (!space.tuned)
+        say(stdout, "; it holds %d channel value%s but no fine-tuning: a TV program may have tuned there",
+            space.channels, s);
+    put(stdout, ".\n");
+    return true;
+}
+
 }  // namespace
 
 int show_spaces()
@@ -565,24 +587,8 @@ int show_spaces()
     for (int v = 0; v < views; ++v) {
         if (keys[v].found == Key::failed)
             return status_failed;
-        for (int i = 0; i < keys[v].space_count; ++i) {
-            const Space &space = keys[v].spaces[i];
-            if (same_name(space.name, key_name) || (!space.tuned && space.channels == 0))
-                continue;
-            put(stdout, "  ");
-            show_name(stdout, space.name);
-            say(stdout, " in the %s: ", std::strcmp(keys[v].view, "Registry") == 0 ? "registry" : keys[v].view);
-            say_meaning(space.name);
-            if (space.tuned)
-                say(stdout, "; a TV program keeps its fine-tuning there (AutoTune)");
-            if (space.tuned && space.channels > 0)
-                say(stdout, ", with %d channel value%s", space.channels, space.channels == 1 ? "" : "s");
-            if (!space.tuned)
-                say(stdout, "; it holds %d channel value%s but no fine-tuning: a TV program may have tuned there",
-                    space.channels, space.channels == 1 ? "" : "s");
-            put(stdout, ".\n");
-            ++listed;
-        }
+        for (int i = 0; i < keys[v].space_count; ++i)
+            listed += say_space(keys[v], keys[v].spaces[i]);
     }
     return finish(listed > 0 ? status_other_space : status_done);
 }

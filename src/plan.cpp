@@ -14,8 +14,9 @@ namespace {
 constexpr char utf8_mark[] = "\xEF\xBB\xBF";
 
 // Standard input, read a block at a time: the plan is read whole before anything is written.
+constexpr std::size_t block_size = 65536;
 struct Input {
-    char block[1 << 16];
+    char block[block_size];
     std::size_t at;
     std::size_t size;
 };

@@ -127,9 +127,10 @@ constexpr bool in_order()
     for (std::size_t i = 0; i < std::size(refusals); ++i)
         if (static_cast<std::size_t>(refusals[i].why) != i + 1)
             return false;
-    return std::size(refusals) == static_cast<std::size_t>(Why::too_many);
+    return true;
 }
-static_assert(in_order(), "a row for each reason, in the order of Why");
+static_assert(in_order(), "the rows in the order of Why");
+static_assert(std::size(refusals) == static_cast<std::size_t>(Why::too_many), "a row for each reason");
 
 const Refusal &refusal_of(Why why)
 {
@@ -211,15 +212,18 @@ void print_hz_list(const unsigned long *hz, int count, bool joined)
     }
 }
 
-// The first channel of a verdict whose line is refused for a reason, and the first other one that lies too close
-// to it: as whole MHz one apart where whole is true.
+// The first channel of a verdict whose line is refused for lying close to another, and the first other one that
+// lies too close to it: whole MHz one apart for channel numbers, less than 3 MHz apart for other frequencies.
 bool close_pair(const Verdict &v, Why why, int &a, int &b)
 {
+    const auto is_close = [&](int c) {
+        return v.why[v.line_of[c]] == Why::close || v.why[v.line_of[c]] == Why::channel_numbers;
+    };
     for (a = 0; a < v.channels; ++a) {
         if (v.why[v.line_of[a]] != why)
             continue;
         for (b = 0; b < v.channels; ++b) {
-            if (b == a || v.why[v.line_of[b]] != why)
+            if (b == a || !is_close(b))
                 continue;
             const unsigned long d = v.hz[a] > v.hz[b] ? v.hz[a] - v.hz[b] : v.hz[b] - v.hz[a];
             if (why == Why::channel_numbers ? d == hz_per_mhz : d < 3 * hz_per_mhz)
