@@ -88,14 +88,22 @@ def command(*args, program=None):
 
 
 def started(line, **kwargs):
-    """Runs a command line to its end, as subprocess.run does, with its output captured. Under load Wine now and
-    then fails to start a program at all ("ShellExecuteEx failed"), or ends it with a failure before it wrote a
-    byte: it is started again, up to three times, and where that repeats, the test fails and says so."""
+    """Runs a command line to its end, as subprocess.run does, with its output captured where no other place is
+    given. Under load Wine now and then fails to start a program at all ("ShellExecuteEx failed"), or ends it with
+    a failure before it wrote a byte: it is started again, up to three times, and where that repeats, the test
+    fails and says so."""
+    if "stdout" not in kwargs and "stderr" not in kwargs:
+        kwargs["capture_output"] = True
     for attempt in range(3):
-        result = subprocess.run(line, capture_output=True, timeout=TIMEOUT, **kwargs)
+        if attempt > 0 and hasattr(kwargs.get("stdin"), "seek"):
+            kwargs["stdin"].seek(0)  # a file read again from its start
+        if attempt > 0 and hasattr(kwargs.get("stdout"), "truncate") and kwargs["stdout"].seekable():
+            kwargs["stdout"].seek(0)  # and written again from its start
+            kwargs["stdout"].truncate()
+        result = subprocess.run(line, timeout=TIMEOUT, **kwargs)
         if not RUNNER or RUNNER[0] != "wine":
             return result
-        said = result.stdout + result.stderr
+        said = (result.stdout or b"") + (result.stderr or b"")
         if b"ShellExecuteEx failed" not in said and (said or result.returncode in (0, 1)):
             return result
         print(f"Wine did not start {line[1]} (status {result.returncode}, {said[:200]!r}); starting it again",

@@ -15,6 +15,7 @@ import time
 import tempfile
 import unittest
 
+import common
 from common import (A299, FREQS, HEAD, TIMEOUT, WINDOWS, command, entry, feed_forever, listing, long_line, main,
                     message, output, run, wine_screen)
 
@@ -84,7 +85,7 @@ class Cases(unittest.TestCase):
         with open(list_file, "wb") as f:
             f.write(listing(FREQS[:12], b"\r\n"))
         with open(list_file, "rb") as i, open(import_file, "wb") as o:
-            result = subprocess.run(command(), stdin=i, stdout=o, stderr=subprocess.PIPE, timeout=TIMEOUT)
+            result = common.started(command(), stdin=i, stdout=o, stderr=subprocess.PIPE)
         with open(import_file, "rb") as f:
             self.assertEqual(f.read(), output(*FREQS[:12]))
         self.assertEqual((result.returncode, result.stderr), (0, b""))
@@ -293,19 +294,19 @@ class Faults(unittest.TestCase):
                            ("the entry limit", listing(FREQS[:600])),
                            ("an over-long line", A299 + b"BB\n" + listing(FREQS[:3]))]:
             with self.subTest(name), open("/dev/full", "wb") as full:
-                result = subprocess.run(command(), input=data, stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT)
+                result = common.started(command(), input=data, stdout=full, stderr=subprocess.PIPE)
                 self.assertEqual((result.returncode, result.stderr), (2, no_space))
 
     def test_input_a_directory(self):
         fd = os.open(".", os.O_RDONLY)
-        result = subprocess.run(command(), stdin=fd, capture_output=True, timeout=TIMEOUT)
+        result = common.started(command(), stdin=fd, capture_output=True)
         os.close(fd)
         self.assertEqual(result.stdout, HEAD)
         reason = b"Invalid argument" if WINDOWS else b"Is a directory"
         self.assertEqual((result.returncode, result.stderr), (2, message(b"cannot read the input: " + reason)))
 
     def test_output_closed(self):
-        result = subprocess.run(command(), input=listing(FREQS[:3]), stderr=subprocess.PIPE, timeout=TIMEOUT,
+        result = common.started(command(), input=listing(FREQS[:3]), stderr=subprocess.PIPE,
                                 preexec_fn=lambda: os.close(1))
         self.assertEqual((result.returncode, result.stderr), (2, message(b"cannot write the output: Bad file descriptor")))
 

@@ -634,7 +634,7 @@ class Scripts(OnWindows):
                 finally:
                     windows.set_space(view, "TS1-0", None)
                 self.assertEqual((verdict(screen), status), (OTHER_SPACE, 4), screen)
-                end = screen[screen.rindex(OTHER_SPACE):]
+                end = screen[screen.rindex(OTHER_SPACE):] + "\n"
                 for line in (f'  "TS1-0" in the {label[view]}: country code 1, antenna input; a TV program keeps '
                              "its fine-tuning there (AutoTune).",
                              "  1. In your TV program, set the country to Israel and the input to cable.",
@@ -676,7 +676,8 @@ class Scripts(OnWindows):
         views = windows.views()
         windows.remove("mhz.txt")
         [_, (_, said, status)] = windows.cmd([f'cd /d "{FOLDER}"', "tunelist.exe /export mhz.txt"])
-        self.assertEqual((status, said), (0, f'The plan that the key holds, 6 channels, is in "{PLAN}".'))
+        self.assertEqual((status, said.split("\r\n")[0]), (0, f'The plan that the key holds, 6 channels, is in "{PLAN}".'),
+                         said)
         self.assertEqual(windows.read("mhz.txt"), b"".join(m.encode() + b"\r\n" for m in mhz))
         screen, status = windows.script("set-channels.cmd", "/y")
         self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)

@@ -668,10 +668,10 @@ class Cases(Running):
         with open(paths["mhz.txt"], "wb") as f:
             f.write("".join(m + "\r\n" for m in example_mhz()).encode())
         with open(paths["mhz.txt"], "rb") as i, open(paths["list.txt"], "wb") as o:
-            result = subprocess.run(tunelist(), stdin=i, stdout=o, stderr=subprocess.PIPE, timeout=TIMEOUT)
+            result = common.started(tunelist(), stdin=i, stdout=o, stderr=subprocess.PIPE)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         with open(paths["list.txt"], "rb") as i, open(paths["autotune.reg"], "wb") as o:
-            result = subprocess.run(common.command(), stdin=i, stdout=o, stderr=subprocess.PIPE, timeout=TIMEOUT)
+            result = common.started(common.command(), stdin=i, stdout=o, stderr=subprocess.PIPE)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         with open(paths["autotune.reg"], "rb") as f:
             self.assertEqual(f.read(), output(*example()))
@@ -876,7 +876,8 @@ class Letters(Running):
         self.assertEqual((proc.returncode, out), (3, b""))
         shown = common.wine_screen(screen) if WINDOWS else screen
         for text in (u(f"{HEBREW} | {HEBREW_FREQUENCY}"), u(FRENCH), b"<1B>[2J474"):
-            self.assertIn(text, shown, f"the screen does not show {text.decode()!r}: {screen[:400]!r}")
+            self.assertIn(text, shown, f"the screen does not show {text.decode()!r}; its text is "
+                                       f"{shown.decode('utf-8', 'replace')!r}")
         self.assertNotIn(b"\x1b[2J", screen, "the plan's escape sequence reached the screen")
 
 
@@ -1022,14 +1023,13 @@ class Faults(unittest.TestCase):
     def test_output_to_a_full_disk(self):
         for args, data in (((), b"474\n482\n"), (("/show",), b"1C40AA80\n")):
             with self.subTest(args=args), open("/dev/full", "wb") as full:
-                result = subprocess.run(tunelist(*args), input=data, stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT)
+                result = common.started(tunelist(*args), input=data, stdout=full, stderr=subprocess.PIPE)
                 self.assertEqual((result.returncode, result.stderr),
                                  (2, b"tunelist: cannot write the output: No space left on device" + MESSAGE_END))
 
     def test_a_refusal_writes_nothing_even_to_a_full_disk(self):
         with open("/dev/full", "wb") as full:
-            result = subprocess.run(tunelist(), input=b"474\n0\n", stdout=full, stderr=subprocess.PIPE,
-                                    timeout=TIMEOUT)
+            result = common.started(tunelist(), input=b"474\n0\n", stdout=full, stderr=subprocess.PIPE)
         self.assertEqual((result.returncode, result.stderr), (4, refused(b"line 2", ZERO, 2, b"0")))
 
     def test_input_a_directory(self):
@@ -1037,13 +1037,13 @@ class Faults(unittest.TestCase):
         for args, what in (((), b"input"), (("/show",), b"list"), (("/copy",), b"copy")):
             with self.subTest(args=args):
                 fd = os.open(".", os.O_RDONLY)
-                result = subprocess.run(tunelist(*args), stdin=fd, capture_output=True, timeout=TIMEOUT)
+                result = common.started(tunelist(*args), stdin=fd, capture_output=True)
                 os.close(fd)
                 self.assertEqual((result.stdout, result.returncode), (b"", 2))
                 self.assertEqual(result.stderr, b"tunelist: cannot read the " + what + b": " + reason + MESSAGE_END)
 
     def test_output_closed(self):
-        result = subprocess.run(tunelist(), input=b"474\n", stderr=subprocess.PIPE, timeout=TIMEOUT,
+        result = common.started(tunelist(), input=b"474\n", stderr=subprocess.PIPE,
                                 preexec_fn=lambda: os.close(1))
         self.assertEqual((result.returncode, result.stderr),
                          (2, b"tunelist: cannot write the output: Bad file descriptor" + MESSAGE_END))
