@@ -88,7 +88,7 @@ class Scripts(OnWindows):
 
     def assertClean(self, windows, what, plans=("mhz.txt",)):
         """The folder holds the ZIP's files, the plans, list.txt, autotune.reg and the named copies, and nothing
-        that a run leaves behind, such as a trial folder, a new- or old- copy or channels.txt."""
+        that a run leaves behind, such as a trial folder, a new- or old- copy or columns.txt."""
         allowed = zip_names() | {"list.txt", "autotune.reg", "key-mhz.txt", *plans}
         left = sorted(n for n in os.listdir(windows.folder) if n not in allowed and not COPIES.fullmatch(n))
         if left:

@@ -333,7 +333,6 @@ echo No channel was changed: "%list%" sets no channel: its first line is empty.
 goto end
 
 :not_shown
-if exist "%here%\channels.txt" del "%here%\channels.txt"
 echo.
 echo No channel was changed: tunelist could not show the channels of "%list%". The lines above say why.
 goto end
