@@ -67,16 +67,16 @@ ARCHES = {
 WINDOWS_7 = (6, 1)
 WINDOWS_7_IMPORTS = {
     "kernel32.dll": """DeleteCriticalSection EnterCriticalSection FreeLibrary GetConsoleMode GetCurrentProcess
-        GetLastError GetModuleHandleA GetModuleHandleW GetProcAddress GetStartupInfoA GetStdHandle InitializeCriticalSection
-        IsDBCSLeadByteEx IsWow64Process LeaveCriticalSection LoadLibraryA MultiByteToWideChar
-        SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect VirtualQuery WideCharToMultiByte WriteConsoleW
-        __C_specific_handler""".split(),
+        GetFullPathNameA GetLastError GetModuleHandleA GetModuleHandleW GetProcAddress GetStartupInfoA GetStdHandle
+        InitializeCriticalSection IsDBCSLeadByteEx IsWow64Process LeaveCriticalSection LoadLibraryA MoveFileExA
+        MultiByteToWideChar SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect VirtualQuery
+        WideCharToMultiByte WriteConsoleW __C_specific_handler""".split(),
     "msvcrt.dll": """___lc_codepage_func ___mb_cur_max_func __getmainargs __initenv __iob_func __mb_cur_max
         __p__acmdln __p__commode __p__fmode __set_app_type __setusermatherr _acmdln _amsg_exit _cexit _commode
-        _errno _fileno _fmode _initterm _iob _lock _onexit _setmode _unlock abort atoi calloc exit feof
-        ferror fflush fgets fprintf fputc fputs free fwrite getc localeconv malloc memchr memcpy memmove memset puts
-        setlocale signal strchr strcmp strcspn strerror strlen strncmp strspn strtol strtoul ungetc vfprintf
-        wcslen""".split(),
+        _errno _fileno _fmode _initterm _iob _lock _onexit _setmode _unlock abort atoi calloc exit fclose feof
+        ferror fflush fgets fopen fprintf fputc fputs fread free fwrite getc localeconv malloc memchr memcmp memcpy
+        memmove memset puts remove setlocale signal strchr strcmp strcspn strerror strlen strncmp strspn strstr
+        strtol strtoul ungetc vfprintf wcslen""".split(),
     # tunelist's check reads the registry.
     "advapi32.dll": "RegCloseKey RegEnumKeyExA RegEnumValueA RegOpenKeyExA RegQueryValueExA".split(),
 }
