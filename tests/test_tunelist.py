@@ -387,6 +387,8 @@ CASES = [
      refused(b"lines 1 to 3", too_close((b"88.1", 1), (b"89.3", 2)), 1, b"88.1")),
     ("frequencies just under 3 MHz apart, far from each other", (), lines(b"474", b"500", b"476.999999"), b"", 3,
      refused(b"lines 1 and 3", too_close((b"474", 1), (b"476.999999", 3)), 1, b"474")),
+    ("frequencies less than 3 MHz apart, each the only one of its 3 MHz", (), lines(b"44.5", b"46.9"), b"", 3,
+     refused(b"lines 1 and 2", too_close((b"44.5", 1), (b"46.9", 2)), 1, b"44.5")),
     ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, b"", 3,
      refused(b"lines 1, 5, 9, 13, 17, 21 and 2 more", whole_one_apart((40, 1), (41, 5)), 1, b"40")
      + said(PASTED_A_CELL_A_LINE % 4)),
@@ -465,6 +467,8 @@ TABLES = [
                    b"/column -2: 3 channels, 55.25, 61.25 and 67.25 MHz")),
     ("rows of two counts whose cells up to the column line up", 2, lines(b"21 474 x", b"22 482"),
      converted("474", "482"), 0, None),
+    ("a note after some rows, and channel numbers from 0 to 9", 2, lines(b"9\t187.25", b"10\t193.25\tnew", b"05\t199.25"),
+     converted("187.25", "193.25", "199.25"), 0, None),
     ("rows of two counts, as many of each, shifted", 2, lines(b"x 21 474", b"22 482"), b"", 3,
      refused(b"lines 1 and 2", misaligned(3, 2, first=1), 1, b"x | 21 | 474")
      + take(b"/column -1: 2 channels, 474 and 482 MHz")),
