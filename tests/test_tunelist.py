@@ -506,6 +506,8 @@ LETTERS = [
              in_words(b"\xd9", b"a byte that is no character of Windows' ANSI code page"))),
     ("an ANSI character of the West", WEST, lines(b"474\xb5"), b"", 3,
      refused(b"line 1", NOT_A_NUMBER, 1, u("474µ"), in_words(b"\xb5", b"a character that is not plain ASCII"))),
+    ("the first byte beyond ASCII, the euro sign of ANSI", WEST, lines(b"474\x80"), b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, u("474€"), in_words(b"\x80", b"a character that is not plain ASCII"))),
 ]
 
 
