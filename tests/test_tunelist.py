@@ -987,6 +987,10 @@ class Copies(unittest.TestCase):
         cases = [  # name, the copy, its status, what tunelist says
             ("a whole copy", WHOLE_COPY, 0, b""),
             ("an empty key", copy(COPY_LINES[:3] + ["", ""]), 0, b""),
+            # Windows compares the names of keys in any letter case.
+            ("the key in small letters", copy(COPY_LINES[:2] + [f"[{KEY.lower()}]"] + COPY_LINES[3:]), 0, b""),
+            ("every hexadecimal digit, in either case", copy(COPY_LINES[:5] + ['"9"=dword:01234567', '"10"=dword:89abcdef',
+                                                                            '"11"=dword:ABCDEF09', "", ""]), 0, b""),
             ("cut in the middle of a line", WHOLE_COPY[:WHOLE_COPY.index("1cbabc".encode("utf-16-le"))], 1,
              not_whole(CUT_IN_A_LINE, 6)),
             ("cut in the middle of a wrapped value", WHOLE_COPY[:WHOLE_COPY.index("  00,c0".encode("utf-16-le")) + 6],
