@@ -475,6 +475,12 @@ template <typename Add> void split_at_blanks(const Text &t, const Add &add)
     for (const char *p = skip_blanks(t.begin, t.end, t.utf8); p < t.end; p = skip_blanks(p, t.end, t.utf8)) {
         const char *range = is_digit(*p) ? range_end(p, t.end, t.utf8) : nullptr;
         const char *stop = range != nullptr ? range : word_end(p, t);
+        // A channel's mark, No. 6, is one cell with its number.
+        const char *number = skip_blanks(stop, t.end, t.utf8);
+        if (stop - p == 3 && (p[0] | ' ') == 'n' && (p[1] | ' ') == 'o' && p[2] == '.' && number < t.end &&
+            is_digit(*number))
+            for (stop = number; stop < t.end && is_digit(*stop);)
+                ++stop;
         const char *cell_end = stop - p > 1 && stop[-1] == ',' ? stop - 1 : stop;
         add(Text{p, cell_end, t.utf8}, false);
         p = stop;

@@ -3,6 +3,7 @@
 // row's commas split cells, as in a CSV whose decimal mark is the point), else blanks; the plan's decimal mark;
 // and whether the plan is a file that a channel scan wrote, whose frequencies are in hertz.
 
+#include <algorithm>
 #include <cstring>
 
 #include "plan.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int most_group = 3;  // digits after a decimal comma that may stand for kHz: 471,250 is 471.25 either way
+constexpr unsigned decimal_base = 10;
 
 bool is_digit(char c)
 {
@@ -24,16 +26,28 @@ enum class Comma {
     separator     // anything else, such as 21,474,x or 1,"521,25"
 };
 
-// The commas after a comma at p that go on a chain of groups of three digits, such as ,000,000.
-int chain_after(const char *p, const char *end)
+// Whether the digits and commas from p to end are a number in digit groups, such as 474,000,000: one to three
+// digits, then two groups of three or more, each after a comma; and one that lies in the band, in hertz or in kHz.
+// A CSV's row of whole numbers, such as 21,474,482, looks the same.
+bool is_grouped_frequency(const char *p, const char *end)
 {
-    int links = 0;
-    while (end - p > most_group && *p == ',' && std::strspn(p + 1, "0123456789") >= most_group &&
-           (end - p == most_group + 1 || !is_digit(p[most_group + 1]))) {
-        p += most_group + 1;
-        ++links;
+    constexpr unsigned long long khz = 1000;
+    unsigned long long digits = 0;
+    int groups = -1;  // the groups after the first
+    int run = 0;      // the digits of the group so far
+    for (; p < end; ++p) {
+        if (*p == ',') {
+            if (run == 0 || run > most_group || (groups >= 0 && run != most_group))
+                return false;
+            ++groups;
+            run = 0;
+            continue;
+        }
+        digits = digits * decimal_base + static_cast<unsigned>(*p - '0');
+        ++run;
     }
-    return links;
+    const auto in_band = [](unsigned long long hz) { return hz >= band_lowest && hz <= band_highest; };
+    return groups >= 1 && run == most_group && (in_band(digits) || in_band(digits * khz));
 }
 
 Comma comma_at(const char *p, const char *begin, const char *end)
@@ -42,23 +56,24 @@ Comma comma_at(const char *p, const char *begin, const char *end)
         return Comma::punctuation;
     if (p == begin || !is_digit(p[-1]) || !is_digit(p[1]))
         return Comma::separator;
-    const char *q = p + 1;
-    while (q < end && is_digit(*q))
-        ++q;
-    const char *start = p;
-    while (start > begin && is_digit(start[-1]))
-        --start;
-    // A chain of groups of three: the marks of a number in digit groups, where it reads as a frequency (cells.cpp
-    // refuses it); else whole numbers between commas, as a CSV writes them.
-    const char before = start > begin ? start[-1] : ' ';
-    if (before == ',' && start - begin >= 2 && is_digit(start[-2]))
-        return p - start == most_group ? Comma::groups : Comma::separator;
-    const bool more_digits = end - q >= 2 && (*q == ',' || *q == '.') && is_digit(q[1]);
-    if (q - p - 1 <= most_group && !more_digits)
-        return Comma::decimal;
-    if (p - start <= most_group && chain_after(p, end) >= 2)
-        return Comma::groups;
-    return Comma::separator;
+    // The run of digits and commas that the comma stands in.
+    const auto in_run = [](char c) { return is_digit(c) || c == ','; };
+    const char *first = p;
+    while (first > begin && in_run(first[-1]))
+        --first;
+    const char *last = p + 1;
+    while (last < end && in_run(*last))
+        ++last;
+    if (is_grouped_frequency(first, last))
+        return Comma::groups;  // cells.cpp refuses it
+    // One comma between digits, with one to three after it: a decimal comma, or a channel split from its frequency.
+    const char *after = p + 1;
+    while (after < last && is_digit(*after))
+        ++after;
+    // A point after the digits, as in 21,471.25, is the decimal mark of the next number: the comma splits two.
+    const bool point = end - after >= 2 && *after == '.' && is_digit(after[1]);
+    const bool alone = std::find(first, p, ',') == p && after == last && !point;
+    return alone && after - p - 1 <= most_group ? Comma::decimal : Comma::separator;
 }
 
 // What a line's commas and points show: a comma that splits cells, a decimal comma, a decimal point.
