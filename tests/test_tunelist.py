@@ -378,6 +378,15 @@ CASES = [
     ("digit groups that are no frequency", (), b"1\xc2\xa0234\r\n", b"", 3, refused(b"line 1", GROUPS, 1, b"1 234")),
     ("digit groups at the band's edges", (), b"40,000,000\r\n1,002,000,000\r\n", b"", 3,
      refused(b"lines 1 and 2", GROUPS, 1, b"40,000,000", b", which is 40 MHz read as Hz")),
+    ("digit groups with points that are no frequency", (), b"1.234.567\r\n", b"", 3,
+     refused(b"line 1", GROUPS, 1, b"1.234.567")),
+    ("digit groups with nines", (), b"479\xc2\xa0999 kHz\r\n", b"", 3,
+     refused(b"line 1", GROUPS, 1, b"479 999 kHz", b", which is 479.999 MHz read as kHz")),
+    ("digit groups with decimals after them", (), b"471\xc2\xa0250,5\r\n", b"", 3, refused(b"line 1", GROUPS, 1, b"471 250,5")),
+    ("a tilde after the number", (), b"474~\r\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"474~")),
+    ("ranges with a, in Spanish, between blanks", (), lines(u("21 470 a 478 471,25"), u("22 478 a 486 479,25")), b"", 11,
+     refused(b"lines 1 and 2", table_rows(3), 1, b"21 | 470 a 478 | 471,25")
+     + take(b"/column 3: 2 channels, 471.25 and 479.25 MHz")),
     # No two channels of a plan lie less than 3 MHz apart: channel numbers up or down, a row there twice, radio.
     ("channel numbers on lines of their own", (), lines(b"40", b"41", b"42"), b"", 3,
      refused(b"lines 1 to 3", whole_one_apart((40, 1), (41, 2)), 1, b"40") + said(KEEP_ONLY)),
@@ -459,6 +468,9 @@ TABLES = [
      + take(b"/column 2: 3 channels, 55.25, 62.25 and 69.25 MHz")),
     ("a channel number in the column", 1, b"2\t55.25\n3\t62.25\n", b"", 4,
      refused(b"lines 1 and 2, in column 1,", BELOW, 1, b"2 | 55.25") + take(b"/column 2: 2 channels, 55.25 and 62.25 MHz")),
+    ("a column of ranges with decimal commas", 2, lines(b"1\t48,5 - 56,5\t49,75", b"2\t58 - 66,5\t59,25"), b"", 3,
+     refused(b"lines 1 and 2, in column 2,", RANGE, 1, b"1 | 48,5 - 56,5 | 49,75")
+     + take(b"/column 3: 2 channels, 49.75 and 59.25 MHz")),
     ("a column of ranges", 2, lines(b"21\t470-478\t471.25", b"22\t478-486\t479.25"), b"", 3,
      refused(b"lines 1 and 2, in column 2,", RANGE, 1, b"21 | 470-478 | 471.25")
      + take(b"/column 3: 2 channels, 471.25 and 479.25 MHz")),
