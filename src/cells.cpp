@@ -689,6 +689,9 @@ Cell read_cell(Text t, bool decimal_comma)
         const char *odd = first_odd(t);
         c.odd = odd != nullptr ? at(odd) : c.end;
     }
+    unsigned long long word_hz = 0;
+    if (c.value == Value::word && to_hz(n, hz_per_mhz, word_hz) && in_band(word_hz))
+        c.hz = static_cast<unsigned long>(word_hz);  // a frequency with a word after it
     if (c.value != Value::frequency)
         return c;
     if (n.point == ',' && !decimal_comma) {

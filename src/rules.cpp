@@ -28,10 +28,13 @@ Form form_of(const Plan &plan, int line, const Cell &c)
     return *t.begin >= '0' && *t.begin <= '9' ? Form::number : Form::text;
 }
 
-// A number that may be a frequency written in another way: in kHz, with a decimal comma, in digit groups.
-bool looks_like_frequency(Value value)
+// A number that may be a frequency written in another way: in kHz, with a decimal comma, in digit groups, with a
+// word after it.
+bool looks_like_frequency(const Cell &c)
 {
-    switch (value) {
+    switch (c.value) {
+    case Value::word:
+        return c.hz != 0;
     case Value::comma:
     case Value::too_many_decimals:
     case Value::exponent:
@@ -99,7 +102,7 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         v.line_of[v.channels++] = i;
     };
     const bool near =
-        !cells.frequency[i] && std::any_of(c, c + n, [](const Cell &x) { return looks_like_frequency(x.value); });
+        !cells.frequency[i] && std::any_of(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
     const int at = v.column == 0 ? 0 : v.column > 0 ? v.column - 1 : n + v.column;
     const bool has_cell = at >= 0 && at < n;
     if (v.across) {
@@ -110,7 +113,7 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
     } else if (v.column == 0 && n > 1) {
         const Cell *first_near =
             cells.frequency[i] ? c + n
-                               : std::find_if(c, c + n, [](const Cell &x) { return looks_like_frequency(x.value); });
+                               : std::find_if(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
         if (first_near == c + n)
             refuse(v, i, Why::table_row, 0);
         else
