@@ -22,6 +22,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -35,6 +36,8 @@ COMPARISONS = [("<=", "<"), (">=", ">"), ("==", "!="), ("!=", "=="), ("<", "<=")
 NATIVE = r"^native\.(Cases|Delivery|Endless|Faults|tunelist\.)"
 WINDOWS_SOURCE = r"^(native\.tunelist\.|wine-x64\.(Check|tunelist\.Copies))"
 WINDOWS_SCRIPT = r"^wine-x64\.(Scripts|Guide)\.Windows64|^guide\.Text"
+# The longest that the tests of a mutant may take, in seconds, several times what they take on the source.
+TEST_TIME = {NATIVE: 300, WINDOWS_SOURCE: 900, WINDOWS_SCRIPT: 5400}
 
 
 def source_mutants(path):
@@ -93,11 +96,19 @@ def tests_for(path):
     return WINDOWS_SOURCE if path == "src/check.cpp" else NATIVE
 
 
-def run(command, cwd, log):
+def run(command, cwd, log, limit=None):
+    """Runs a command, its output into the log; its status, or None where it ran past limit seconds, as a mutant
+    that makes a program loop forever does: then all that it started is stopped."""
     with open(log, "a") as f:
         f.write(f"$ {' '.join(command)}\n")
         f.flush()
-        return subprocess.run(command, cwd=cwd, stdout=f, stderr=subprocess.STDOUT).returncode
+        proc = subprocess.Popen(command, cwd=cwd, stdout=f, stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            return proc.wait(limit)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+            return None
 
 
 def try_mutant(scratch, mutant, jobs):
@@ -115,7 +126,9 @@ def try_mutant(scratch, mutant, jobs):
     try:
         if run(["cmake", "--build", "--preset", "release", "-j", str(jobs)], scratch, log) != 0:
             return None
-        return run(["ctest", "--preset", "release", "-j", str(jobs), "-R", tests_for(path)], scratch, log) != 0
+        # A mutant that makes a program hang is noticed: its tests would end by their time limits.
+        limit = TEST_TIME[tests_for(path)]
+        return run(["ctest", "--preset", "release", "-j", str(jobs), "-R", tests_for(path)], scratch, log, limit) != 0
     finally:
         shutil.copyfile(os.path.join(ROOT, path), target)
 
