@@ -112,8 +112,7 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         refuse(v, i, Why::no_frequency, 0);  // such as a band's edges between two parts of a table
     } else if (v.column == 0 && n > 1) {
         const Cell *first_near =
-            cells.frequency[i] ? c + n
-                               : std::find_if(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
+            cells.frequency[i] ? c + n : std::find_if(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
         if (first_near == c + n)
             refuse(v, i, Why::table_row, 0);
         else
