@@ -359,19 +359,21 @@ Value read_rest(const char *p, Text t, const char *base, Cell &c, unsigned long 
 bool mhz_alone(Text t, bool decimal_comma, unsigned long long &hz)
 {
     constexpr int most_digits = 12;  // more than any number of the band has: beyond them it is read in full
-    constexpr unsigned long long scale[] = {1000000, 100000, 10000, 1000, 100, 10, 1};  // for 0 to 6 decimals
+    static constexpr unsigned long long scale[] = {1000000, 100000, 10000, 1000, 100, 10, 1};  // for 0 to 6 decimals
     const char *p = t.begin;
     const char *const digits_end = t.end - t.begin > most_digits ? t.begin + most_digits : t.end;
     unsigned long long whole = 0;
-    for (; p < digits_end && is_digit(*p); ++p)
-        whole = whole * decimal_base + static_cast<unsigned>(*p - '0');
+    // A character's value as a digit: 10 or more where it is none.
+    const auto value = [](char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; };
+    for (; p < digits_end && value(*p) < decimal_base; ++p)
+        whole = whole * decimal_base + value(*p);
     if (p == t.begin || p - t.begin == most_digits)
         return false;
     unsigned long long fraction = 0;
     int places = 0;
     if (p < t.end && (*p == '.' || (*p == ',' && decimal_comma))) {
-        for (++p; p < t.end && is_digit(*p) && places < decimals; ++p, ++places)
-            fraction = fraction * decimal_base + static_cast<unsigned>(*p - '0');
+        for (++p; p < t.end && value(*p) < decimal_base && places < decimals; ++p, ++places)
+            fraction = fraction * decimal_base + value(*p);
         if (places == 0)
             return false;
     }
@@ -489,9 +491,9 @@ template <typename Add> void split_at_blanks(const Text &t, const Add &add)
 
 // A cell of a file that a channel scan wrote: its frequency, in hertz, or in kHz or MHz where it lies in the band
 // so.
-Cell scan_cell(const Text &t)
+Cell scan_cell(const Text &t, const char *line)
 {
-    Cell c = read_cell(t, false);
+    Cell c = read_cell(t, line, false);
     if (c.value == Value::in_hz || c.value == Value::in_khz)
         c.value = Value::frequency;
     return c;
@@ -596,16 +598,14 @@ int blank_at(const char *p, const char *end, bool utf8)
     return blank ? c.size : 0;
 }
 
-const char *skip_blanks(const char *p, const char *end, bool utf8)
+const char *skip_any_blanks(const char *p, const char *end, bool utf8)
 {
-    if (p<end &&static_cast<unsigned char>(*p)> ' ' && static_cast<unsigned char>(*p) < ascii_end)
-        return p;  // plain ASCII that is no blank, as most characters are
     for (int n = blank_at(p, end, utf8); n > 0; n = blank_at(p, end, utf8))
         p += n;
     return p;
 }
 
-Text trim(Text t)
+Text trim_any_blanks(Text t)
 {
     t.begin = skip_blanks(t.begin, t.end, t.utf8);
     while (t.end > t.begin && (t.end[-1] == ' ' || t.end[-1] == '\t' || t.end[-1] == '\r'))
@@ -640,9 +640,9 @@ bool has_digit(Text t)
     return false;
 }
 
-Cell read_cell(Text t, bool decimal_comma)
+Cell read_cell(Text t, const char *line, bool decimal_comma)
 {
-    const char *const base = t.begin;
+    const char *const base = line;
     const auto plain = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < ascii_end; };
     if (empty(t) || !plain(*t.begin) || !plain(t.end[-1]))
         t = trim(t);
@@ -711,6 +711,30 @@ Cell read_cell(Text t, bool decimal_comma)
     return c;
 }
 
+namespace {
+
+// The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have.
+void count_rows(const Plan &plan, Cells &cells)
+{
+    cells.first_row = plan.count;
+    cells.last_row = -1;
+    int lengths[column_limit + 1] = {};
+    for (int i = 0; i < plan.count; ++i) {
+        if (!cells.frequency[i] || cells.comment[i])
+            continue;
+        cells.first_row = std::min(cells.first_row, i);
+        cells.last_row = i;
+        ++lengths[cells.count[i]];
+    }
+    cells.usual = static_cast<int>(std::max_element(std::begin(lengths), std::end(lengths)) - std::begin(lengths));
+    const auto widest = std::find_if(std::rbegin(lengths), std::rend(lengths), [](int rows) { return rows > 0; });
+    cells.widest = widest == std::rend(lengths) ? 0 : static_cast<int>(std::rend(lengths) - widest) - 1;
+    cells.table = cells.widest > 1;
+    cells.lengths_differ = std::count(std::begin(lengths), std::end(lengths), 0) < column_limit;
+}
+
+}  // namespace
+
 void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
 {
     cells.shape = shape;
@@ -727,7 +751,8 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
         // Of a file that a channel scan wrote, only the lines that give a frequency count: it says much else.
         if (shape.source != Source::plan && plan.kinds[i] == Kind::text)
             cells.comment[i] = !gives_frequency(t, shape.source);
-        if (!cells.digit[i] || cells.comment[i])
+        cells.row[i] = cells.digit[i] && !cells.comment[i];
+        if (!cells.row[i])
             continue;
         // In a CSV, a cell in double quotes holds what a comma would split elsewhere: a decimal comma.
         const auto add = [&](const Text &cell, bool quoted) {
@@ -735,13 +760,8 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
                 cells.full = cells.full || used == cell_limit;
                 return;
             }
-            Cell c = shape.source == Source::plan ? read_cell(cell, shape.decimal_comma || quoted) : scan_cell(cell);
-            const auto offset = static_cast<unsigned char>(cell.begin - t.begin);
-            c.begin = static_cast<unsigned char>(c.begin + offset);
-            c.end = static_cast<unsigned char>(c.end + offset);
-            c.number = static_cast<unsigned char>(c.number + offset);
-            c.word = static_cast<unsigned char>(c.word + offset);
-            c.odd = static_cast<unsigned char>(c.odd + offset);
+            const Cell c = shape.source == Source::plan ? read_cell(cell, t.begin, shape.decimal_comma || quoted)
+                                                        : scan_cell(cell, t.begin);
             cells.frequency[i] = cells.frequency[i] || c.value == Value::frequency;
             cells.cells[used++] = c;
             ++cells.count[i];
@@ -752,4 +772,5 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
         }
         split_cells(t, shape.split, add);
     }
+    count_rows(plan, cells);
 }

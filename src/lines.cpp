@@ -1,5 +1,6 @@
 // What converting, showing and checking share: reading a line, numbers in MHz, and saying what failed.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,9 +65,22 @@ int mhz_text(char *text, unsigned long hz)
     int used = fraction == 0 ? 0 : decimals;
     for (; used > 0 && fraction % decimal_base == 0; --used)
         fraction /= decimal_base;
-    if (used == 0)
-        return std::snprintf(text, mhz_size, "%lu", hz / hz_per_mhz);
-    return std::snprintf(text, mhz_size, "%lu.%0*lu", hz / hz_per_mhz, used, fraction);
+    // Written from its last digit back, as printf would write it: the decimals, the point, the whole MHz.
+    char backwards[3 * sizeof hz + decimals + 1];
+    int size = 0;
+    for (int i = 0; i < used; ++i, fraction /= decimal_base)
+        backwards[size++] = static_cast<char>('0' + fraction % decimal_base);
+    if (used > 0)
+        backwards[size++] = '.';
+    unsigned long whole = hz / hz_per_mhz;
+    do {
+        backwards[size++] = static_cast<char>('0' + whole % decimal_base);
+        whole /= decimal_base;
+    } while (whole > 0);
+    const int kept = std::min(size, mhz_size - 1);  // printf would keep the first digits
+    std::reverse_copy(backwards + size - kept, backwards + size, text);
+    text[kept] = '\0';
+    return kept;
 }
 
 void print_mhz(std::FILE *to, unsigned long hz)

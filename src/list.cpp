@@ -86,7 +86,7 @@ bool read_list(Expected &list, bool &in_mhz)
             odd[odd_count] = line;
             odd_numbers[odd_count++] = number;
             const Text t{line.text, line.text + line.size, line.utf8};
-            in_mhz_count += read_cell(t, true).value == Value::frequency;
+            in_mhz_count += read_cell(t, t.begin, true).value == Value::frequency;
             whole = false;
         }
         ++list.count;

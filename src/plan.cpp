@@ -103,10 +103,10 @@ Kind kind_of(int number, Line &line, Text &text, bool &marked)
     const Text trimmed = trim(text);
     if (empty(trimmed))
         return Kind::empty;
-    if (trimmed.end[-1] == '!') {
-        marked = true;
-        text.end = trimmed.end - 1;
-    }
+    if (trimmed.end[-1] != '!')
+        return Kind::text;
+    marked = true;
+    text.end = trimmed.end - 1;
     return empty(trim(text)) ? Kind::empty : Kind::text;
 }
 

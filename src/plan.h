@@ -126,8 +126,16 @@ struct Cells {
     int count[plan_lines];       // its cells, up to column_limit
     bool digit[plan_lines];      // the line holds a digit: it is a row, unless it is a comment
     bool comment[plan_lines];    // a comment, such as # or // at its start
+    bool row[plan_lines];        // a row: a digit, and no comment
     bool frequency[plan_lines];  // a cell holds a frequency: a row of frequencies
     bool full;                   // cell_limit was reached, and the lines after were left without cells
+    // The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have.
+    int first_row;
+    int last_row;
+    int usual;
+    int widest;
+    bool table;           // a row has more than one cell
+    bool lengths_differ;  // rows have different counts of cells
 };
 
 // Stage 3: reads every line's cells with a shape.
@@ -139,8 +147,9 @@ const char *mark_between_digits(Text t);
 // Splits a line's text into its cells, up to limit of them; returns how many.
 int split_line(const Text &t, Split split, Text *cells, int limit);
 
-// Reads one cell's text, a whole line's where it is one cell; decimal_comma where a comma is a decimal mark.
-Cell read_cell(Text text, bool decimal_comma);
+// Reads one cell's text, a whole line's where it is one cell, its places counted from the line's start;
+// decimal_comma where a comma is a decimal mark.
+Cell read_cell(Text text, const char *line, bool decimal_comma);
 
 // The text of a cell, and the parts of it.
 inline Text cell_text(const Plan &plan, int line, const Cell &c)
@@ -151,9 +160,23 @@ inline Text cell_text(const Plan &plan, int line, const Cell &c)
 
 // Where the blanks that start at p end: spaces, tabs, CRs, the no-break spaces and the marks of writing
 // direction that web pages and PDFs put among numbers.
-const char *skip_blanks(const char *p, const char *end, bool utf8);
+const char *skip_any_blanks(const char *p, const char *end, bool utf8);
+inline const char *skip_blanks(const char *p, const char *end, bool utf8)
+{
+    constexpr unsigned char ascii_end = 0x80;
+    const auto c = static_cast<unsigned char>(p < end ? *p : ' ');
+    return c > ' ' && c < ascii_end ? p : skip_any_blanks(p, end, utf8);  // most characters are plain ASCII
+}
 int blank_at(const char *p, const char *end, bool utf8);
-Text trim(Text t);
+Text trim_any_blanks(Text t);
+inline Text trim(Text t)
+{
+    constexpr unsigned char ascii_end = 0x80;
+    const auto plain = [](char c) {
+        return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < ascii_end;
+    };
+    return t.begin < t.end && plain(*t.begin) && plain(t.end[-1]) ? t : trim_any_blanks(t);  // as most texts are
+}
 bool has_digit(Text t);
 
 // Why a line is refused: one row of refusals.cpp's table each.

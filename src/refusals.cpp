@@ -433,23 +433,6 @@ const Cells &cells_for(const Plan &plan, const Shapes &shapes, const Cells &own,
 }
 
 // The most cells that a row of frequencies has, and whether rows of frequencies have other counts of cells.
-struct Widths {
-    int widest;
-    bool differ;
-};
-
-Widths widths_of(const Plan &plan, const Cells &cells)
-{
-    Widths w{0, false};
-    for (int i = 0; i < plan.count; ++i) {
-        if (!cells.frequency[i] || cells.comment[i])
-            continue;
-        w.differ = w.differ || (w.widest != 0 && cells.count[i] != w.widest);
-        w.widest = std::max(w.widest, cells.count[i]);
-    }
-    return w;
-}
-
 // The rows of frequencies whose cell in a column is no frequency: a column with any gives no list.
 int cells_refused(const Plan &plan, const Cells &cells, int column, int &rows)
 {
@@ -594,17 +577,14 @@ void find_ways(const Plan &plan, const Shapes &shapes, const Cells &cells, const
     ways.nearest = 0;
     // A table of one row with several frequencies is none: it is a plan written across, with words among them.
     const bool split_at_commas = shapes.beyond_first.split != shapes.own.split;
-    const Widths own = widths_of(plan, cells);
-    if ((own.widest < 2 || frequencies_in_one_row(plan, cells) > 1) && !split_at_commas)
+    if ((cells.widest < 2 || frequencies_in_one_row(plan, cells) > 1) && !split_at_commas)
         return;
     const Cells &beyond = split_at_commas ? cells_beyond_first(plan, shapes) : cells;
-    const Widths other = split_at_commas ? widths_of(plan, beyond) : own;
     int nearest_refused = plan_lines + 1;
-    for (int k = 1; k <= std::max(own.widest, other.widest); ++k) {
+    for (int k = 1; k <= std::max(cells.widest, beyond.widest); ++k) {
         for (const int column : {k, -k}) {
-            const bool first = column == 1 || column == -1;
-            const Widths widths = first ? own : other;
-            if (column != verdict.column && k <= widths.widest && (column > 0 || widths.differ))
+            const Cells &used = column == 1 || column == -1 ? cells : beyond;
+            if (column != verdict.column && k <= used.widest && (column > 0 || used.lengths_differ))
                 try_column(plan, cells_for(plan, shapes, cells, column), column, ways, nearest_refused);
         }
     }

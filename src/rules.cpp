@@ -101,10 +101,15 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         v.hz[v.channels] = cell.hz;
         v.line_of[v.channels++] = i;
     };
-    const bool near =
-        !cells.frequency[i] && std::any_of(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
     const int at = v.column == 0 ? 0 : v.column > 0 ? v.column - 1 : n + v.column;
     const bool has_cell = at >= 0 && at < n;
+    // A row of a column taken, as most are: its cell holds a frequency.
+    if (v.column != 0 && has_cell && !misaligned[i] && c[at].value == Value::frequency) {
+        take(c[at]);
+        return;
+    }
+    const bool near =
+        !cells.frequency[i] && std::any_of(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
     if (v.across) {
         std::for_each(c, c + n, take);
     } else if (!cells.frequency[i] && !near && (n > 1 || !has_cell) &&
@@ -128,10 +133,32 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
     }
 }
 
+// Whether a channel counts for the rule of 3 MHz: its line is not refused, nor marked with !.
+bool counted(const Plan &plan, const Verdict &v, int c)
+{
+    return v.why[v.line_of[c]] == Why::none && !plan.marked[v.line_of[c]];
+}
+
+// Whether the channels that count come in order, as most plans list them, each 3 MHz or more above the one
+// before: then none lies close to another.
+bool apart_in_order(const Plan &plan, const Verdict &v)
+{
+    for (int c = 0, before = -1; c < v.channels; ++c) {
+        if (!counted(plan, v, c))
+            continue;
+        if (before >= 0 && (v.hz[c] <= v.hz[before] || v.hz[c] - v.hz[before] < closest))
+            return false;
+        before = c;
+    }
+    return true;
+}
+
 // Refuses every channel that lies less than 3 MHz from another one, but for those whose line is marked with !:
 // channel numbers (whole MHz one apart), a row pasted twice, radio stations.
 void refuse_close(const Plan &plan, Verdict &v)
 {
+    if (apart_in_order(plan, v))
+        return;
     // Frequencies less than 3 MHz apart lie in the same stretch of 3 MHz, or in stretches next to each other.
     constexpr int stretches = mhz_limit * hz_per_mhz / closest + 1;
     static int count[stretches];
@@ -140,9 +167,8 @@ void refuse_close(const Plan &plan, Verdict &v)
     static bool whole[mhz_limit];  // a channel lies on each whole MHz marked
     std::fill(std::begin(count), std::end(count), 0);
     std::fill(std::begin(whole), std::end(whole), false);
-    const auto counted = [&](int c) { return v.why[v.line_of[c]] == Why::none && !plan.marked[v.line_of[c]]; };
     for (int c = 0; c < v.channels; ++c) {
-        if (!counted(c))
+        if (!counted(plan, v, c))
             continue;
         const unsigned long hz = v.hz[c];
         const auto at = static_cast<int>(hz / closest);
@@ -153,7 +179,7 @@ void refuse_close(const Plan &plan, Verdict &v)
             whole[hz / hz_per_mhz] = true;
     }
     for (int c = 0; c < v.channels; ++c) {
-        if (!counted(c))
+        if (!counted(plan, v, c))
             continue;
         const unsigned long hz = v.hz[c];
         const auto at = static_cast<int>(hz / closest);
@@ -189,8 +215,8 @@ bool is_across(const Plan &plan, const Cells &cells)
            std::all_of(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; });
 }
 
-// Reads a line of the plan into the verdict; inside, where it lies between two rows of frequencies.
-void read_line(const Plan &plan, const Cells &cells, int i, bool inside, const bool *misaligned, Verdict &v)
+// Reads a line of the plan that is no row into the verdict; inside, where it lies between two rows of frequencies.
+void read_line(const Plan &plan, const Cells &cells, int i, bool inside, Verdict &v)
 {
     switch (plan.kinds[i]) {
     case Kind::utf16_mark:
@@ -212,8 +238,6 @@ void read_line(const Plan &plan, const Cells &cells, int i, bool inside, const b
     case Kind::text:
         if (!cells.comment[i] && !cells.digit[i] && inside)
             refuse(v, i, Why::heading, 0);
-        else if (!cells.comment[i] && cells.digit[i])
-            read_row(plan, cells, i, misaligned, v);
         break;
     }
 }
@@ -243,30 +267,21 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v, b
     v.dependent = 0;
     std::fill(v.why, v.why + plan.count, Why::none);
 
-    // The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have.
-    int first = plan.count;
-    int last = -1;
-    static int lengths[column_limit + 1];
-    std::fill(std::begin(lengths), std::end(lengths), 0);
-    for (int i = 0; i < plan.count; ++i) {
-        if (!cells.frequency[i] || cells.comment[i])
-            continue;
-        first = std::min(first, i);
-        last = i;
-        ++lengths[cells.count[i]];
-    }
-    v.usual = static_cast<int>(std::max_element(std::begin(lengths), std::end(lengths)) - std::begin(lengths));
-    v.table = std::any_of(std::begin(lengths) + 2, std::end(lengths), [](int rows) { return rows > 0; });
+    v.usual = cells.usual;
+    v.table = cells.table;
     v.across = column == 0 && is_across(plan, cells);
     static bool misaligned[plan_lines];
-    std::fill(misaligned, misaligned + plan.count, false);
-    const bool lengths_differ = std::count(std::begin(lengths), std::end(lengths), 0) < column_limit;
-    if (column != 0 && lengths_differ)
+    std::fill_n(misaligned, plan.count, false);
+    if (column != 0 && cells.lengths_differ)
         mark_misaligned(plan, cells, column, misaligned);
 
-    for (int i = 0; i < plan.count && !(v.trial && v.dependent > 0); ++i)
-        read_line(plan, cells, i, i > first && i < last, misaligned, v);
-    if (v.trial && v.dependent > 0)
+    for (int i = 0; i < plan.count && !(trial && v.dependent > 0); ++i) {
+        if (cells.row[i])
+            read_row(plan, cells, i, misaligned, v);
+        else
+            read_line(plan, cells, i, i > cells.first_row && i < cells.last_row, v);
+    }
+    if (trial && v.dependent > 0)
         return;
     if (cells.shape.source != Source::plan)
         count_each_once(v);
