@@ -260,6 +260,8 @@ CASES = [
     ("499 frequencies, each meant close to the next", (), MARKED_499, converted(*PLAN_1875[:499]), 0, None),
     ("3 MHz apart, the closest that channels lie", (), b"40\n43\n46.000001\n", converted("40", "43", "46.000001"), 0,
      None),
+    ("3 MHz apart out of their order, 3 MHz from each other's neighbours", (), b"46\n43\n49\n40\n",
+     converted("46", "43", "49", "40"), 0, None),
     ("255 characters", (), b" " * 252 + b"474\n", converted("474"), 0, None),
     ("a Ctrl-Z at the end, as copy leaves it", (), b"474\r\n482\r\n\x1a", converted("474", "482"), 0, None),
     ("a Ctrl-Z at the end of the last line", (), b"474\r\n482\x1a", converted("474", "482"), 0, None),
@@ -411,6 +413,10 @@ CASES = [
      + take_one_of(b"/column 2: 8 channels, 623.25, 631.25, 639.25 ... 679.25 MHz",
                    b"/column 3: 8 channels, 629.25, 637.25, 645.25 ... 685.25 MHz",
                    b"/column 4: 8 channels, 626, 634, 642 ... 682 MHz")),
+    ("two columns out of order, each 3 MHz or more apart in itself, less than 3 MHz from the other's", (),
+     b"100\t200\n90\t102.5\n300\t297.5\n", b"", 11,
+     refused(b"lines 1 to 3", table_rows(2), 1, b"100 | 200")
+     + take_one_of(b"/column 1: 3 channels, 100, 90 and 300 MHz", b"/column 2: 3 channels, 200, 102.5 and 297.5 MHz")),
 ]
 
 TABLES = [
