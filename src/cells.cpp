@@ -720,7 +720,7 @@ void count_rows(const Plan &plan, Cells &cells)
     cells.last_row = -1;
     int lengths[column_limit + 1] = {};
     for (int i = 0; i < plan.count; ++i) {
-        if (!cells.frequency[i] || cells.comment[i])
+        if (!cells.frequency[i])
             continue;
         cells.first_row = std::min(cells.first_row, i);
         cells.last_row = i;

@@ -127,7 +127,7 @@ struct Cells {
     bool digit[plan_lines];      // the line holds a digit: it is a row, unless it is a comment
     bool comment[plan_lines];    // a comment, such as # or // at its start
     bool row[plan_lines];        // a row: a digit, and no comment
-    bool frequency[plan_lines];  // a cell holds a frequency: a row of frequencies
+    bool frequency[plan_lines];  // a row with a cell that holds a frequency: a row of frequencies
     bool full;                   // cell_limit was reached, and the lines after were left without cells
     // The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have.
     int first_row;
@@ -229,8 +229,6 @@ struct Verdict {
     int other[plan_lines];    // for close frequencies, the line of the other one; for misaligned rows, their cells
     int refused;              // lines refused
     int dependent;            // of them, those refused for the column taken
-    int usual;                // the count of cells that most rows of frequencies have
-    bool table;               // rows of frequencies have more than one cell
     bool across;              // the plan is one line of frequencies, taken in order
     bool trial;               // only whether the column gives a list counts: the rules stop at its first refusal
 };

@@ -257,9 +257,9 @@ void say_detail(const Plan &plan, const Verdict &v, const Group &g)
         break;
     case Shows::alignment:
         if (g.lines == 1)
-            say(stderr, "it has %d cells, where most have %d", v.other[line], v.usual);
+            say(stderr, "it has %d cells, where most have %d", v.other[line], v.cells->usual);
         else
-            say(stderr, "line %d has %d cells, where most have %d", line + 1, v.other[line], v.usual);
+            say(stderr, "line %d has %d cells, where most have %d", line + 1, v.other[line], v.cells->usual);
         break;
     case Shows::word:
     case Shows::in_mhz:
@@ -413,7 +413,6 @@ int frequencies_in_one_row(const Plan &plan, const Cells &cells)
         std::count_if(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; }));
 }
 
-// The cells of a plan for a column whose shape is not the plan's own, as 21,474 split at its comma.
 // The cells of a plan for a column beyond the first, where they split at commas that the plan's own cells do not.
 const Cells &cells_beyond_first(const Plan &plan, const Shapes &shapes)
 {
@@ -432,14 +431,13 @@ const Cells &cells_for(const Plan &plan, const Shapes &shapes, const Cells &own,
     return same ? own : cells_beyond_first(plan, shapes);
 }
 
-// The most cells that a row of frequencies has, and whether rows of frequencies have other counts of cells.
 // The rows of frequencies whose cell in a column is no frequency: a column with any gives no list.
 int cells_refused(const Plan &plan, const Cells &cells, int column, int &rows)
 {
     int refused = 0;
     rows = 0;
     for (int i = 0; i < plan.count; ++i) {
-        if (!cells.frequency[i] || cells.comment[i])
+        if (!cells.frequency[i])
             continue;
         ++rows;
         const int n = cells.count[i];
@@ -557,9 +555,7 @@ Text header_name(const Plan &plan, const Cells &cells, int column)
     Text none{nullptr, nullptr, true};
     if (split == Split::blanks || cells.shape.source != Source::plan)
         return none;
-    int first = 0;
-    while (first < plan.count && !(cells.frequency[first] && !cells.comment[first]))
-        ++first;
+    const int first = cells.first_row;
     int header = first - 1;
     while (header >= 0 && (plan.kinds[header] != Kind::text || cells.comment[header] || cells.digit[header]))
         --header;
@@ -585,7 +581,7 @@ void find_ways(const Plan &plan, const Shapes &shapes, const Cells &cells, const
         for (const int column : {k, -k}) {
             const Cells &used = column == 1 || column == -1 ? cells : beyond;
             if (column != verdict.column && k <= used.widest && (column > 0 || used.lengths_differ))
-                try_column(plan, cells_for(plan, shapes, cells, column), column, ways, nearest_refused);
+                try_column(plan, used, column, ways, nearest_refused);
         }
     }
 }
@@ -596,7 +592,8 @@ int say_refusals(const Plan &plan, const Shapes &shapes, const Verdict &verdict,
     // the advice is to paste the table again.
     int a = 0;
     int b = 0;
-    const bool numbers = verdict.column == 0 && !verdict.table && close_pair(verdict, Why::channel_numbers, a, b);
+    const bool numbers =
+        verdict.column == 0 && !verdict.cells->table && close_pair(verdict, Why::channel_numbers, a, b);
     const int apart = numbers ? std::abs(verdict.line_of[b] - verdict.line_of[a]) : 0;
     if (plan.cut)
         say(stderr, "tunelist: the plan goes on after line %d, longer than any channel plan: the rest was not read\n",

@@ -67,7 +67,7 @@ void mark_misaligned(const Plan &plan, const Cells &cells, int column, bool *mis
         int forms[4] = {};
         for (int i = 0; i < plan.count; ++i) {
             const int n = cells.count[i];
-            if (cells.frequency[i] && !cells.comment[i] && at < n) {
+            if (cells.frequency[i] && at < n) {
                 const Cell &c = cells.cells[cells.first[i] + (column > 0 ? at : n - 1 - at)];
                 ++forms[static_cast<int>(form_of(plan, i, c))];
             }
@@ -76,7 +76,7 @@ void mark_misaligned(const Plan &plan, const Cells &cells, int column, bool *mis
         const bool tie = std::count(std::begin(forms), std::end(forms), *most) > 1;
         for (int i = 0; i < plan.count; ++i) {
             const int n = cells.count[i];
-            if (cells.frequency[i] && !cells.comment[i] && at < n) {
+            if (cells.frequency[i] && at < n) {
                 const Cell &c = cells.cells[cells.first[i] + (column > 0 ? at : n - 1 - at)];
                 misaligned[i] = misaligned[i] || tie || static_cast<int>(form_of(plan, i, c)) != most - forms;
             }
@@ -103,8 +103,8 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
     };
     const int at = v.column == 0 ? 0 : v.column > 0 ? v.column - 1 : n + v.column;
     const bool has_cell = at >= 0 && at < n;
-    // A row of a column taken, as most are: its cell holds a frequency.
-    if (v.column != 0 && has_cell && !misaligned[i] && c[at].value == Value::frequency) {
+    // A row whose cell holds a frequency, as most do: the cell of the column taken, or a row of one cell.
+    if ((v.column != 0 || n == 1) && has_cell && !misaligned[i] && c[at].value == Value::frequency) {
         take(c[at]);
         return;
     }
@@ -126,8 +126,6 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         refuse(v, i, Why::no_column, n);
     } else if (misaligned[i]) {
         refuse(v, i, Why::misaligned, n);
-    } else if (c[at].value == Value::frequency) {
-        take(c[at]);
     } else {
         refuse(v, i, why_of(c[at].value), at);
     }
@@ -205,7 +203,7 @@ bool is_across(const Plan &plan, const Cells &cells)
     int rows = 0;
     int row = 0;
     for (int i = 0; i < plan.count; ++i) {
-        if (cells.digit[i] && !cells.comment[i]) {
+        if (cells.row[i]) {
             ++rows;
             row = i;
         }
@@ -267,8 +265,6 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v, b
     v.dependent = 0;
     std::fill(v.why, v.why + plan.count, Why::none);
 
-    v.usual = cells.usual;
-    v.table = cells.table;
     v.across = column == 0 && is_across(plan, cells);
     static bool misaligned[plan_lines];
     std::fill_n(misaligned, plan.count, false);

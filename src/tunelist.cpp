@@ -1,11 +1,11 @@
 // tunelist: turns the frequencies of a channel plan, one a line in MHz on standard input, into the list that
 // tunereg reads, on standard output: each frequency in hertz as eight hexadecimal digits a line, in the same
 // order. "tunelist /column N" reads the Nth cell of each row of a table, and "tunelist /columns" names the
-// columns of a table that give a list. "tunelist /show" shows the channels
-// of such a list; "tunelist /check" says whether the TV tuner's key holds exactly its channels, in each
-// registry view that Windows has; "tunelist /export" writes the channels that the key holds as a plan in MHz;
-// "tunelist /copy" says whether a file that reg export wrote is a whole copy of the key. "tunelist /?" says how
-// to use it.
+// columns of a table that give a list. "tunelist /show" shows the channels of such a list; "tunelist /check"
+// says whether the TV tuner's key holds exactly its channels, in each registry view that Windows has;
+// "tunelist /export" writes the channels that the key holds as a plan in MHz, and "tunelist /spaces" names the
+// other tuning spaces that a TV program may have used; "tunelist /copy" says whether a file that reg export
+// wrote is a whole copy of the key. "tunelist /?" says how to use it.
 //
 // Options are read in any letter case, as Windows' own commands read them. The exit statuses are in the
 // help text below.
