@@ -56,7 +56,9 @@ int convert(int column, bool columns)
     plan.cut = plan.cut || cells.full;
     apply_rules(plan, cells, column, verdict);
     const bool refused = verdict.refused > 0 || plan.cut;
-    if (refused)
+    // The other columns are named where the column taken, if any, is refused itself: where it is refused only
+    // for lines to mend in any reading, such as a heading, it gives its list once they are mended.
+    if (refused && (column == 0 || verdict.dependent > 0))
         find_ways(plan, shapes, cells, verdict, ways);
     if (columns && ways.count > 0) {
         write_columns(ways);

@@ -110,9 +110,12 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
     }
     const bool near =
         !cells.frequency[i] && std::any_of(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
+    // A line of one cell among a table's rows is words, such as a norm's name above a part of the table, where
+    // it starts with a letter; one that starts with a digit may be a row whose separators were lost.
+    const bool lone_words = n == 1 && (cells.table ? form_of(plan, i, c[0]) != Form::number : !has_cell);
     if (v.across) {
         std::for_each(c, c + n, take);
-    } else if (!cells.frequency[i] && !near && (n > 1 || !has_cell) &&
+    } else if (!cells.frequency[i] && !near && (n > 1 || lone_words) &&
                !(has_cell && empty_beside_a_number(plan, i, c, n, at))) {
         refuse(v, i, Why::no_frequency, 0);  // such as a band's edges between two parts of a table
     } else if (v.column == 0 && n > 1) {

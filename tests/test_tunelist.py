@@ -600,6 +600,29 @@ DE_TABLE = tabs(("Kanal", "Frequenzbereich", "Bildträger", "Tonträger"),
                   for n, lo, v in UHF])
 FR_TABLE = lines(*[u(f"{n} {lo} à {lo + 8} {v:.2f}".replace(".", ",")) for n, lo, v in UHF])
 ES_TABLE = lines(*[u(f"Canal {n}: {lo} MHz a {lo + 8} MHz, portadora {v:.2f} MHz") for n, lo, v in UHF])
+# Spain, a copy of Wikipedia's "Anexo:Frecuencias de los canales de televisión": a table in two parts, VHF and
+# UHF, each under its heading and the norms' names, which hold a number, then its header; each row a channel, its
+# video carrier, its wave length in metres, its audio carrier and its wave length. Saved from Notepad as UTF-8,
+# with its mark, and as ANSI.
+ES_CHANNELS = ([(n, v, v + 4.5) for n, v in ((2, 55.25), (3, 61.25), (4, 67.25), (5, 77.25), (6, 83.25))]
+               + [(n, 175.25 + 6 * (n - 7), 179.75 + 6 * (n - 7)) for n in range(7, 14)]
+               + [(n, 471.25 + 6 * (n - 14), 475.75 + 6 * (n - 14)) for n in range(14, 21)])
+ES_VIDEO = [f"{v:g}" for _, v, _ in ES_CHANNELS]
+
+
+def es_part(heading, channels):
+    header = "Canal\tVideo (MHz)\tLongitud de Onda (Mt)\tAudio (MHz)\tLongitud de Onda (Mt)"
+    return [heading, "", "Norma M 525 líneas", "Norma N 625 líneas", header] + [
+        f"{n}\t{v:g}\t{299.792458 / v:.5f}\t{a:g}\t{299.792458 / a:.5f}" for n, v, a in channels]
+
+
+ES_WIKIPEDIA_TEXT = "\r\n".join(["Anexo:Frecuencias de los canales de televisión", "", *es_part("VHF[editar]", ES_CHANNELS[:12]),
+                                  "", *es_part("UHF[editar]", ES_CHANNELS[12:])]) + "\r\n"
+ES_WIKIPEDIA = b"\xef\xbb\xbf" + ES_WIKIPEDIA_TEXT.encode()
+ES_WIKIPEDIA_ANSI = ES_WIKIPEDIA_TEXT.encode("cp1252")
+# A table's row typed by hand with blanks, where the others have tabs: it holds frequencies, and is never to be
+# deleted.
+LOST_TABS = lines(b"21\t471.25\t475.75", b"22 479.25 483.75", b"23\t487.25\t491.75")
 IT_CSV = lines(b"Banda;Canale;Frequenze;Video;Audio",
                *[b"%s;%d;%d - %d;%s;%s" % (b"UHF IV" if i == 0 else b"", n, lo, lo + 8, (b"%.2f" % v).replace(b".", b","),
                                             (b"%.2f" % (v + 5.5)).replace(b".", b","))
@@ -634,6 +657,13 @@ PLANS = [
     ("Germany, ranges with bis", (), DE_TABLE, UHF_PICTURE, "follow"),
     ("France, ranges with \u00e0 and decimal commas", (), FR_TABLE, UHF_PICTURE, "follow"),
     ("Spain, ranges with a in a line of words", (), ES_TABLE, UHF_PICTURE, "follow"),
+    ("Spain, Wikipedia's table in two parts under the norms' names", (), ES_WIKIPEDIA, ES_VIDEO, "follow"),
+    ("Spain, that table saved as ANSI", (), ES_WIKIPEDIA_ANSI, ES_VIDEO, "follow"),
+    ("Spain, that table with the video's column", ("/column", "2"), ES_WIKIPEDIA, ES_VIDEO, "follow"),
+    ("a row typed without its tabs", (), LOST_TABS, ["471.25", "479.25", "487.25"],
+     b"line 2 has no column 2: it has 1 cell"),
+    ("a row typed without its tabs, with the column", ("/column", "2"), LOST_TABS, ["471.25", "479.25", "487.25"],
+     b"line 2 has no column 2: it has 1 cell"),
     ("Italy, a CSV with semicolons and a merged cell", (), IT_CSV, UHF_PICTURE, "follow"),
     ("a dvbv5-scan file", (), DVBV5, ["490", "514", "530"], "follow"),
     ("a channels.conf", (), CHANNELS_CONF, ["490", "514"], "follow"),
