@@ -222,6 +222,7 @@ if not exist "%here%\columns.txt" goto not_written
 set "choices="
 set "column="
 for /f "usebackq" %%c in ("%here%\columns.txt") do call :add_choice %%c
+if errorlevel 1 goto plan_not_converted
 if not defined column goto plan_not_converted
 if defined yes goto table_with_y
 if "%choices%"=="%column%" goto column_chosen
