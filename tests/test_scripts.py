@@ -780,10 +780,41 @@ class Scripts(OnWindows):
                          "after changing one channel")
         self.assertEqual((windows.read("mhz.txt"), windows.read("key-mhz.txt")), (users_plan, mhz_file(changed)))
         self.assertClean(windows, "change-channels.cmd")
+        key_plan = windows.read("key-mhz.txt")
+        with self.subTest("the plan cannot be written"):
+            # A folder in the way of the file that the export writes first: tunelist cannot write the plan.
+            blocked = os.path.join(windows.folder, "key-mhz.txt.new")
+            os.mkdir(blocked)
+            try:
+                views, opened = windows.views(), windows.notepad(mhz_file(mhz))
+                screen, status, _ = windows.from_explorer("change-channels.cmd", line)
+            finally:
+                os.rmdir(blocked)
+            self.assertEqual((verdict(screen.split(PRESS_A_KEY)[0]), status),
+                             (f'No channel was changed: tunelist could not read the key or write "{KEY_PLAN}". The '
+                              "lines above say why.", 1), screen)
+            self.assertIn("tunelist: cannot write the plan", screen)
+            self.assertIsNone(opened(), "Notepad was started for a plan that was not written")
+            self.assertViews(windows.views(), views, "change-channels.cmd where the plan cannot be written")
+            self.assertEqual(windows.read("key-mhz.txt"), key_plan, "key-mhz.txt changed where it was not written")
+        with self.subTest("no Notepad"):
+            # Notepad is a feature that Windows 11 lets a user remove.
+            os.remove(os.path.join(windows.system32, "notepad.exe"))
+            try:
+                views = windows.views()
+                screen, status, _ = windows.from_explorer("change-channels.cmd", line)
+            finally:
+                opened = windows.notepad(None)
+            self.assertEqual(status, 1, screen)
+            self.assertRegex(verdict(screen.split(PRESS_A_KEY)[0]),
+                             r'(?i)^No channel was changed: this Windows has no "C:\\windows\\system32\\notepad\.exe" '
+                             r"to change the plan in\.$")
+            self.assertViews(windows.views(), views, "change-channels.cmd without Notepad")
+            self.assertEqual(windows.read("key-mhz.txt"), key_plan, "key-mhz.txt written where Notepad is missing")
         if windows.bits == 64:
             with self.subTest("views that differ"):
                 windows.import_data(HEAD + b'"3"=dword:1d4410c0\r\n', ["/reg:32"])
-                views, copies, key_plan = windows.views(), windows.copies(), windows.read("key-mhz.txt")
+                views, copies = windows.views(), windows.copies()
                 opened = windows.notepad(mhz_file(mhz))
                 screen, status, _ = windows.from_explorer("change-channels.cmd", line)
                 self.assertEqual((verdict(screen.split(PRESS_A_KEY)[0]), status),
