@@ -84,6 +84,16 @@ void mark_misaligned(const Plan &plan, const Cells &cells, int column, bool *mis
     }
 }
 
+// Whether a text holds a number with decimals, as a frequency is often written: 175.25, or 471,25.
+bool has_decimals(Text t)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const char *p = t.begin + 1; p + 1 < t.end; ++p)
+        if ((*p == '.' || *p == ',') && digit(p[-1]) && digit(p[1]))
+            return true;
+    return false;
+}
+
 // Whether the cell taken is empty in a row that holds a number, such as a channel's, which is then a row of the
 // table without its frequency, rather than one to delete.
 bool empty_beside_a_number(const Plan &plan, int line, const Cell *c, int n, int at)
@@ -111,8 +121,11 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
     const bool near =
         !cells.frequency[i] && std::any_of(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
     // A line of one cell among a table's rows is words, such as a norm's name above a part of the table, where
-    // it starts with a letter; one that starts with a digit may be a row whose separators were lost.
-    const bool lone_words = n == 1 && (cells.table ? form_of(plan, i, c[0]) != Form::number : !has_cell);
+    // it starts with a letter and holds no number with decimals; one that starts with a digit, or holds such a
+    // number, may be a row whose separators were lost.
+    const bool lone_words =
+        n == 1 &&
+        (cells.table ? form_of(plan, i, c[0]) != Form::number && !has_decimals(cell_text(plan, i, c[0])) : !has_cell);
     if (v.across) {
         std::for_each(c, c + n, take);
     } else if (!cells.frequency[i] && !near && (n > 1 || lone_words) &&

@@ -623,6 +623,7 @@ ES_WIKIPEDIA_ANSI = ES_WIKIPEDIA_TEXT.encode("cp1252")
 # A table's row typed by hand with blanks, where the others have tabs: it holds frequencies, and is never to be
 # deleted.
 LOST_TABS = lines(b"21\t471.25\t475.75", b"22 479.25 483.75", b"23\t487.25\t491.75")
+LOST_TABS_NAMED = lines(b"K21\t471.25\t475.75", b"K22 479.25 483.75", b"K23\t487.25\t491.75")
 IT_CSV = lines(b"Banda;Canale;Frequenze;Video;Audio",
                *[b"%s;%d;%d - %d;%s;%s" % (b"UHF IV" if i == 0 else b"", n, lo, lo + 8, (b"%.2f" % v).replace(b".", b","),
                                             (b"%.2f" % (v + 5.5)).replace(b".", b","))
@@ -664,6 +665,8 @@ PLANS = [
      b"line 2 has no column 2: it has 1 cell"),
     ("a row typed without its tabs, with the column", ("/column", "2"), LOST_TABS, ["471.25", "479.25", "487.25"],
      b"line 2 has no column 2: it has 1 cell"),
+    ("a row typed without its tabs, its channel's name first", ("/column", "2"), LOST_TABS_NAMED,
+     ["471.25", "479.25", "487.25"], b"line 2 has no column 2: it has 1 cell"),
     ("Italy, a CSV with semicolons and a merged cell", (), IT_CSV, UHF_PICTURE, "follow"),
     ("a dvbv5-scan file", (), DVBV5, ["490", "514", "530"], "follow"),
     ("a channels.conf", (), CHANNELS_CONF, ["490", "514"], "follow"),
