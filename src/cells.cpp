@@ -1,6 +1,7 @@
 // The third stage of a conversion: the cells of each line, split as the plan's shape says, and what each cell
-// holds: a frequency in MHz, read exactly in decimal with its unit, or why it is none. A cell in double quotes
-// is one cell, its separators inside it; a range, such as 44 to 51 or 470-478, is one cell, never a frequency.
+// holds: a frequency, read exactly in decimal with its unit, or why it is none. A cell in double quotes is one
+// cell, its separators inside it; a range, such as 44 to 51 or 470-478, is one cell, never a frequency; a note
+// after a frequency, such as or *, belongs to it. A table pasted a cell a line is read as its rows.
 
 #include <algorithm>
 #include <cstring>
@@ -12,37 +13,13 @@
 
 namespace {
 
-constexpr unsigned decimal_base = 10;
 constexpr int decimals = 6;       // a frequency in MHz has six decimals at most: the hertz
 constexpr int kept_decimals = 9;  // the decimals kept of a number, enough for the hertz of a number in GHz
 constexpr unsigned long long most_whole = 1000000000000;  // far above any band; a number stops growing here
 constexpr unsigned long long hz_per_khz = 1000;
 constexpr unsigned long long hz_per_ghz = 1000000000;
-constexpr unsigned char ascii_end = 0x80;
-
-// The blanks that web pages and PDFs put among numbers, besides a space, a tab and a CR: the no-break space,
-// the narrow no-break space and the marks of writing direction, left to right and right to left.
-constexpr unsigned long no_break_space = 0xA0;
-constexpr unsigned long narrow_no_break_space = 0x202F;
-constexpr unsigned long left_to_right = 0x200E;
-constexpr unsigned long right_to_left = 0x200F;
-// Typography groups the digits of a number with these, as in 471 250.
-constexpr unsigned long thin_space = 0x2009;
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_group_blank(unsigned long code)
-{
-    return code == no_break_space || code == narrow_no_break_space || code == thin_space;
-}
-
-bool is_direction_mark(unsigned long code)
-{
-    return code == left_to_right || code == right_to_left;
-}
+constexpr unsigned long widest_channel = 8500000;  // a range this wide at most is a channel's edges
+constexpr unsigned long narrowest_band = 20 * hz_per_mhz;  // a range this wide at least of whole MHz, a band's
 
 // The units that tunelist reads after a number: each in lower case, in UTF-8, a space standing for blanks;
 // and the hertz that one of it is.
@@ -71,18 +48,14 @@ constexpr Unit units[] = {
 // German, Russian and Hebrew, then a hyphen, an en dash, an em dash and a tilde.
 constexpr const char *range_words[] = {"to", "a", "\xC3\xA0", "bis", "\xD0\xB4\xD0\xBE", "\xD7\xA2\xD7\x93"};
 constexpr unsigned long range_marks[] = {'-', 0x2013, 0x2014, '~'};
-
-// A letter in lower case, in the alphabets of the units and the range words.
-unsigned long lower(unsigned long code)
-{
-    constexpr unsigned long cyrillic_capitals = 0x0410;
-    constexpr unsigned long cyrillic_last_capital = 0x042F;
-    constexpr unsigned long case_distance = 0x20;
-    constexpr unsigned long a_grave = 0xC0;
-    if ((code >= 'A' && code <= 'Z') || (code >= cyrillic_capitals && code <= cyrillic_last_capital) || code == a_grave)
-        return code + case_distance;
-    return code;
-}
+// The words between two frequencies of one cell, where a plan gives a channel two: English, Spanish, Italian,
+// German, French, Russian and Hebrew; and a slash.
+constexpr const char *or_words[] = {"or", "o", "oder", "ou", "\xD0\xB8\xD0\xBB\xD0\xB8", "\xD7\x90\xD7\x95"};
+// The marks of a footnote after a number: an asterisk, a dagger, a double dagger and the superscript digits.
+constexpr unsigned long footnote_marks[] = {'*',    0x2020, 0x2021, 0x00B9, 0x00B2, 0x00B3, 0x2070,
+                                            0x2074, 0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
+// Punctuation that may close a cell in a line of words, as in "(506 MHz):" or "474,".
+constexpr char closing[] = ")]:;,";
 
 // Where a name ends in the text at p, or nullptr where the text does not start with it.
 const char *match(const char *p, const char *end, bool utf8, const char *name)
@@ -111,94 +84,26 @@ const char *match(const char *p, const char *end, bool utf8, const char *name)
 // Whether a word may start at p: a letter, of plain ASCII or beyond it. Most cells have none after their number.
 bool may_be_word(const char *p, const char *end)
 {
-    const auto c = static_cast<unsigned char>(*p);
-    return p < end && ((c | ' ') >= 'a' && (c | ' ') <= 'z' ? true : c >= ascii_end);
+    return p < end && (is_ascii_letter(*p) || static_cast<unsigned char>(*p) >= ascii_end);
 }
 
-// The unit that the text at p starts with, ending at the text's end or at a blank; nullptr for none.
+// Whether a word ends at p: at the text's end, at a blank, or at closing punctuation.
+bool word_ends(const char *p, const char *end, bool utf8)
+{
+    return p == end || blank_at(p, end, utf8) > 0 || std::strchr(closing, *p) != nullptr;
+}
+
+// The unit that the text at p starts with, ending where a word does; nullptr for none.
 const Unit *unit_at(const char *p, const char *end, bool utf8, const char *&after)
 {
     if (!may_be_word(p, end))
         return nullptr;
     for (const Unit &unit : units) {
         after = match(p, end, utf8, unit.name);
-        if (after != nullptr && (after == end || blank_at(after, end, utf8) > 0))
+        if (after != nullptr && word_ends(after, end, utf8))
             return &unit;
     }
     return nullptr;
-}
-
-// Where a number written as digits, with a point or a comma and decimals, ends; p where there is none.
-const char *number_end(const char *p, const char *end)
-{
-    const char *q = p;
-    while (q < end && is_digit(*q))
-        ++q;
-    if (q > p && end - q >= 2 && (*q == '.' || *q == ',') && is_digit(q[1]))
-        for (q += 2; q < end && is_digit(*q);)
-            ++q;
-    return q;
-}
-
-// Where a number and the unit after it, if any, end; p where no number starts there.
-const char *number_and_unit(const char *p, const char *end, bool utf8)
-{
-    const char *q = number_end(p, end);
-    if (q == p)
-        return p;
-    const char *after = nullptr;
-    const char *unit = skip_blanks(q, end, utf8);
-    return unit_at(unit, end, utf8, after) != nullptr ? after : q;
-}
-
-// Where a range that starts at p ends: a number, a range word or mark, and a number, each with its unit or
-// none; nullptr where no range starts there.
-const char *range_end(const char *p, const char *end, bool utf8)
-{
-    const char *q = number_and_unit(p, end, utf8);
-    if (q == p)
-        return nullptr;
-    q = skip_blanks(q, end, utf8);
-    if (q == end)
-        return nullptr;
-    const char *between = nullptr;
-    const Char c = char_at(q, end, utf8);
-    if (std::find(std::begin(range_marks), std::end(range_marks), c.code) != std::end(range_marks)) {
-        between = q + c.size;
-    } else if (may_be_word(q, end)) {
-        for (const char *word : range_words) {
-            const char *after = match(q, end, utf8, word);
-            if (after != nullptr && blank_at(after, end, utf8) > 0)
-                between = after;
-        }
-    }
-    if (between == nullptr)
-        return nullptr;
-    const char *second = skip_blanks(between, end, utf8);
-    const char *stop = number_and_unit(second, end, utf8);
-    return stop > second ? stop : nullptr;
-}
-
-// The first character of a text that is neither plain ASCII, nor a blank, nor a letter of an alphabet: the one
-// that a refusal names in words.
-const char *first_odd(Text t)
-{
-    for (const char *p = t.begin; p < t.end;) {
-        if (const int n = blank_at(p, t.end, t.utf8)) {
-            p += n;
-            continue;
-        }
-        const Char c = char_at(p, t.end, t.utf8);
-        if ((c.code < ' ' || c.code > '~') && !is_letter(c.code))
-            return p;
-        p += c.size;
-    }
-    return nullptr;
-}
-
-bool in_band(unsigned long long hz)
-{
-    return hz >= band_lowest && hz <= band_highest;
 }
 
 // A number read as its digits: the whole part, the decimals and the mark between them.
@@ -209,19 +114,6 @@ struct Number {
     bool huge;                    // the whole part goes beyond most_whole
     char point;                   // '.', ',' or 0 for none
 };
-
-// Hertz from a number in a unit, exactly; false where that is no whole number of hertz, or too many.
-bool to_hz(const Number &n, unsigned long long unit_hz, unsigned long long &hz)
-{
-    unsigned long long scale = 1;
-    for (int i = 0; i < n.places; ++i)
-        scale *= decimal_base;
-    if (n.huge || n.places > kept_decimals || n.whole > std::numeric_limits<unsigned long long>::max() / unit_hz - 1 ||
-        n.fraction * unit_hz % scale != 0)
-        return false;
-    hz = n.whole * unit_hz + n.fraction * unit_hz / scale;
-    return true;
-}
 
 Number read_number(const char *&p, const char *end)
 {
@@ -241,15 +133,94 @@ Number read_number(const char *&p, const char *end)
     return n;
 }
 
+// Hertz from a number in a unit, exactly; false where that is no whole number of hertz, or too many.
+bool to_hz(const Number &n, unsigned long long unit_hz, unsigned long long &hz)
+{
+    unsigned long long scale = 1;
+    for (int i = 0; i < n.places; ++i)
+        scale *= decimal_base;
+    if (n.huge || n.places > kept_decimals || n.whole > std::numeric_limits<unsigned long long>::max() / unit_hz - 1 ||
+        n.fraction * unit_hz % scale != 0)
+        return false;
+    hz = n.whole * unit_hz + n.fraction * unit_hz / scale;
+    return true;
+}
+
+// A number at p and the unit after it, if any: where they end (p where no number starts there), and the number in
+// hertz, where it is a whole number of them.
+const char *number_and_unit(const char *p, const char *end, bool utf8, unsigned long long &hz)
+{
+    const char *q = p;
+    const Number n = read_number(q, end);
+    if (q == p)
+        return p;
+    const char *after = nullptr;
+    const Unit *unit = unit_at(skip_blanks(q, end, utf8), end, utf8, after);
+    if (!to_hz(n, unit != nullptr ? unit->hz : hz_per_mhz, hz))
+        hz = 0;
+    return unit != nullptr ? after : q;
+}
+
+// Where a range that starts at p ends: a number, a range word or mark, and a number, each with its unit or none,
+// both in the band, the second above the first by a channel's width at most, or by a band's, both whole MHz or
+// halves; nullptr where no range starts there. A channel's number, a dash and its frequency are no range.
+const char *range_end(const char *p, const char *end, bool utf8)
+{
+    unsigned long long low = 0;
+    const char *q = number_and_unit(p, end, utf8, low);
+    if (q == p)
+        return nullptr;
+    q = skip_blanks(q, end, utf8);
+    if (q == end)
+        return nullptr;
+    const char *between = nullptr;
+    const Char c = char_at(q, end, utf8);
+    if (std::find(std::begin(range_marks), std::end(range_marks), c.code) != std::end(range_marks)) {
+        between = q + c.size;
+    } else if (may_be_word(q, end)) {
+        for (const char *word : range_words) {
+            const char *after = match(q, end, utf8, word);
+            if (after != nullptr && blank_at(after, end, utf8) > 0)
+                between = after;
+        }
+    }
+    if (between == nullptr)
+        return nullptr;
+    const char *second = skip_blanks(between, end, utf8);
+    unsigned long long high = 0;
+    const char *stop = number_and_unit(second, end, utf8, high);
+    constexpr unsigned long long half = hz_per_mhz / 2;
+    const bool edges = in_band(low) && in_band(high) && high > low &&
+                       (high - low <= widest_channel || (high - low >= narrowest_band && low % half == 0 && high % half == 0));
+    return stop > second && edges ? stop : nullptr;
+}
+
+// The first character of a text that is neither plain ASCII, nor a blank, nor a letter of an alphabet: the one
+// that a refusal names in words.
+const char *first_strange(Text t)
+{
+    for (const char *p = t.begin; p < t.end;) {
+        if (const int n = blank_at(p, t.end, t.utf8)) {
+            p += n;
+            continue;
+        }
+        const Char c = char_at(p, t.end, t.utf8);
+        if ((c.code < ' ' || c.code > '~') && !is_letter(c.code))
+            return p;
+        p += c.size;
+    }
+    return nullptr;
+}
+
 // What a number with digit groups is, in the band: read in its unit, or where it has none, as MHz, kHz or Hz,
 // which unit_hz then gives. 0 where none of these lies in the band.
 unsigned long grouped_hz(unsigned long long digits, unsigned long long &unit_hz)
 {
     constexpr unsigned long long readings[] = {hz_per_mhz, hz_per_khz, 1};
-    for (const unsigned long long per : readings) {
+    for (const unsigned long long unit : readings) {
         unsigned long long hz = 0;
-        if ((unit_hz == 0 || unit_hz == per) && to_hz(Number{digits, 0, 0, false, 0}, per, hz) && in_band(hz)) {
-            unit_hz = per;
+        if ((unit_hz == 0 || unit_hz == unit) && to_hz(Number{digits, 0, 0, false, 0}, unit, hz) && in_band(hz)) {
+            unit_hz = unit;
             return static_cast<unsigned long>(hz);
         }
     }
@@ -264,28 +235,6 @@ unsigned long long unit_after(const char *p, const char *end, bool utf8)
     return unit != nullptr ? unit->hz : 0;
 }
 
-// Reads a number of groups of three digits split by one mark, such as 474.000.000, from p: its digits, and
-// where it ends; false where the text there is no such number with two marks at least.
-bool groups_at(const char *p, const char *end, char mark, unsigned long long &digits, const char *&after)
-{
-    constexpr int group = 3;
-    const char *q = p;
-    for (; q < end && is_digit(*q) && q - p < group + 1; ++q)
-        digits = digits * decimal_base + static_cast<unsigned>(*q - '0');
-    if (q == p || q - p > group)
-        return false;
-    int marks = 0;
-    while (end - q > group && *q == mark && std::all_of(q + 1, q + 1 + group, is_digit) &&
-           (end - q == group + 1 || !is_digit(q[group + 1]))) {
-        for (const char *d = q + 1; d < q + 1 + group; ++d)
-            digits = digits < most_whole ? digits * decimal_base + static_cast<unsigned>(*d - '0') : digits;
-        q += group + 1;
-        ++marks;
-    }
-    after = q;
-    return marks >= 2 && (q == end || (*q != '.' && *q != ','));
-}
-
 // A number in digit groups at the start of a cell: 471 250 with a no-break, narrow or thin space, or
 // 474.000.000; or 474,000,000 where it reads as a frequency so (a CSV's 21,474,482 looks the same). Where it
 // ends, or nullptr; its hertz where they lie in the band, or 0, read in unit_hz.
@@ -294,7 +243,7 @@ const char *digit_groups(Text t, unsigned long &hz, unsigned long long &unit_hz)
     for (const char mark : {'.', ','}) {
         unsigned long long digits = 0;
         const char *after = nullptr;
-        if (!groups_at(t.begin, t.end, mark, digits, after))
+        if (!digit_groups_at(t.begin, t.end, mark, digits, after))
             continue;
         unit_hz = unit_after(after, t.end, t.utf8);
         hz = grouped_hz(digits, unit_hz);
@@ -324,8 +273,47 @@ const char *digit_groups(Text t, unsigned long &hz, unsigned long long &unit_hz)
     return end;
 }
 
-// What follows the number that ends at p in a cell: nothing, an exponent, a unit, a word or something else.
-// Value::frequency where the number may be one, with unit_hz the hertz of its unit.
+// Whether a text is a note after a number: in brackets, such as or [1], or footnote marks, such as *.
+bool is_note(Text t)
+{
+    t = trim(t);
+    if (t.end - t.begin >= 2 && ((*t.begin == '(' && t.end[-1] == ')') || (*t.begin == '[' && t.end[-1] == ']')))
+        return std::find(t.begin + 1, t.end - 1, *t.begin) == t.end - 1;  // one note, not two
+    if (empty(t))
+        return false;
+    for (const char *p = t.begin; p < t.end;) {
+        const Char c = char_at(p, t.end, t.utf8);
+        if (std::find(std::begin(footnote_marks), std::end(footnote_marks), c.code) == std::end(footnote_marks))
+            return false;
+        p += c.size;
+    }
+    return true;
+}
+
+// Whether the text at p, after a number, is a second frequency, as in 77.25 or 79.25, or 77.25/79.25: its hertz in
+// MHz, and where it ends, with a note after it.
+bool second_frequency(const char *p, Text t, unsigned long long &hz)
+{
+    p = skip_blanks(p, t.end, t.utf8);
+    const char *number = nullptr;
+    if (p < t.end && *p == '/') {
+        number = skip_blanks(p + 1, t.end, t.utf8);
+    } else {
+        for (const char *word : or_words) {
+            const char *after = match(p, t.end, t.utf8, word);
+            if (after != nullptr && blank_at(after, t.end, t.utf8) > 0)
+                number = skip_blanks(after, t.end, t.utf8);
+        }
+    }
+    if (number == nullptr || number == t.end || !is_digit(*number))
+        return false;
+    const char *rest = number_and_unit(number, t.end, t.utf8, hz);
+    const Text after = trim({rest, t.end, t.utf8});
+    return in_band(hz) && (empty(after) || is_note(after));
+}
+
+// What follows the number that ends at p in a cell: nothing, an exponent, a unit, a note, a second frequency, a
+// word or something else. Value::frequency where the number may be one, with unit_hz the hertz of its unit.
 Value read_rest(const char *p, Text t, const char *base, Cell &c, unsigned long long &unit_hz)
 {
     if (p < t.end && (*p == 'e' || *p == 'E')) {
@@ -341,9 +329,19 @@ Value read_rest(const char *p, Text t, const char *base, Cell &c, unsigned long 
     const char *after = nullptr;
     const Unit *unit = unit_at(rest, t.end, t.utf8, after);
     c.word = static_cast<unsigned char>(rest - base);
-    if (unit != nullptr && after == t.end) {
-        unit_hz = unit->hz;
+    if (unit != nullptr) {
+        const Text more = trim({after, t.end, t.utf8});
+        if (empty(more) || is_note(more)) {
+            unit_hz = unit->hz;
+            return Value::frequency;
+        }
+    }
+    if (is_note({rest, t.end, t.utf8}))
         return Value::frequency;
+    unsigned long long second = 0;
+    if (second_frequency(unit != nullptr ? after : rest, t, second)) {
+        c.second = static_cast<unsigned long>(second);
+        return Value::two_frequencies;
     }
     const Text word = trim({rest, t.end, t.utf8});
     bool blank = false;
@@ -383,10 +381,20 @@ bool mhz_alone(Text t, bool decimal_comma, unsigned long long &hz)
     return true;
 }
 
-// Where a number of hertz in MHz lies: in the band, in hz, or below or above it, with what it would be read as
-// kHz or Hz.
-Value in_the_band(bool exact, unsigned long long hz, unsigned long &in_band_hz)
+// Where a number of hertz, read in MHz, lies: in the band, or below or above it, with what it would be read as
+// kHz or Hz; a scan file's numbers are hertz, or kHz or MHz where they lie in the band so.
+Value in_the_band(bool exact, unsigned long long hz, bool any_unit, unsigned long &in_band_hz)
 {
+    constexpr std::pair<unsigned long long, Value> readings[] = {{hz_per_khz, Value::in_khz},
+                                                                 {hz_per_mhz, Value::in_hz}};
+    if (exact && any_unit) {
+        for (const unsigned long long unit : {static_cast<unsigned long long>(hz_per_mhz), hz_per_khz, 1ULL}) {
+            if (hz % unit == 0 && in_band(hz / unit)) {
+                in_band_hz = static_cast<unsigned long>(hz / unit);
+                return Value::frequency;
+            }
+        }
+    }
     if (exact && hz == 0)
         return Value::zero;
     if (exact && hz < band_lowest)
@@ -395,25 +403,33 @@ Value in_the_band(bool exact, unsigned long long hz, unsigned long &in_band_hz)
         in_band_hz = static_cast<unsigned long>(hz);
         return Value::frequency;
     }
-    constexpr std::pair<unsigned long long, Value> readings[] = {{hz_per_khz, Value::in_khz},
-                                                                 {hz_per_mhz, Value::in_hz}};
-    for (const auto &[per, value] : readings) {
-        if (exact && hz % per == 0 && in_band(hz / per)) {
-            in_band_hz = static_cast<unsigned long>(hz / per);
+    for (const auto &[unit, value] : readings) {
+        if (exact && hz % unit == 0 && in_band(hz / unit)) {
+            in_band_hz = static_cast<unsigned long>(hz / unit);
             return value;
         }
     }
     return Value::above_band;
 }
 
-// Whether a line starts as a comment does: with # (but for #4, a channel's mark), //, or ; where its rows do not
-// split at semicolons (where they do, it starts an empty first cell).
-bool is_comment(Text t, Split split)
+// The number of words that a cell of a row split at blanks is, as a user counts what the text shows: a mark of
+// writing direction, which shows nothing, splits none.
+unsigned char words_of(Text t)
 {
-    const auto size = t.end - t.begin;
-    return (size >= 1 && *t.begin == '#' && (size == 1 || !is_digit(t.begin[1]))) ||
-           (size >= 2 && std::strncmp(t.begin, "//", 2) == 0) ||
-           (size >= 1 && *t.begin == ';' && split != Split::semicolons);
+    int words = 0;
+    bool in_word = false;
+    for (const char *p = t.begin; p < t.end;) {
+        const int blank = blank_at(p, t.end, t.utf8);
+        if (blank > 0) {
+            in_word = in_word && is_direction_mark(char_at(p, t.end, t.utf8).code);
+            p += blank;
+            continue;
+        }
+        words += in_word ? 0 : 1;
+        in_word = true;
+        p += char_at(p, t.end, t.utf8).size;
+    }
+    return static_cast<unsigned char>(std::min(words, 255));
 }
 
 // The cells of a row split at a separator, a cell in double quotes being one cell.
@@ -440,8 +456,8 @@ template <typename Add> void split_at(const Text &t, char separator, const Add &
 }
 
 // Where a word that starts at p ends: at a blank, but for digit groups and a mark of writing direction between
-// digits, which keep the digits together; and after a unit that follows a number, as in 474 MHz, or in "474 MHz,"
-// in a line of them.
+// digits, which keep the digits together; and after a unit, a note or a second frequency that follows a number,
+// as in 474 MHz, 73.25 or 77.25 or 79.25.
 const char *word_end(const char *p, const Text &t)
 {
     const char *stop = p;
@@ -458,52 +474,67 @@ const char *word_end(const char *p, const Text &t)
             break;
         stop += blank;
     }
-    if (!is_digit(stop[-1]) || stop == t.end)
-        return stop;
-    const char *unit = skip_blanks(stop, t.end, t.utf8);
-    const char *comma = static_cast<const char *>(std::memchr(unit, ',', static_cast<std::size_t>(t.end - unit)));
+    const char *number = stop;
+    while (number > p && std::strchr(closing, number[-1]) != nullptr)
+        --number;  // "474," and "(506" as a number, the punctuation apart
+    if (number == p || !is_digit(*p) || !is_digit(number[-1]) || stop == t.end)
+        return stop;  // a word, or a name such as K25, has no unit or note after it
+    const char *next = skip_blanks(stop, t.end, t.utf8);
     const char *after = nullptr;
-    if (unit_at(unit, t.end, t.utf8, after) != nullptr)
+    if (unit_at(next, t.end, t.utf8, after) != nullptr)
         return after;
-    if (comma != nullptr && unit_at(unit, comma, t.utf8, after) != nullptr && after == comma)
-        return comma + 1;
+    unsigned long long second = 0;
+    if (second_frequency(next, {next, t.end, t.utf8}, second)) {
+        // The second number and its unit, if any, then a note.
+        const char *q = skip_blanks(next, t.end, t.utf8);
+        q = *q == '/' ? q + 1 : std::find_if(q, t.end, [](char c) { return c == ' '; });
+        q = skip_blanks(q, t.end, t.utf8);
+        return word_end(q, t);
+    }
+    if (next < t.end && (*next == '(' || *next == '[')) {
+        const char close = *next == '(' ? ')' : ']';
+        const char *end = static_cast<const char *>(std::memchr(next, close, static_cast<std::size_t>(t.end - next)));
+        if (end != nullptr && std::find(next + 1, end, *next) == end)
+            return end + 1;  // a note, such as
+    }
     return stop;
 }
 
-// The cells of a row split at its blanks: a number keeps its unit, a range its ends, a number its digit groups,
-// and a comma after a cell, as in "3, 127,25", is punctuation.
+// The cells of a row split at its blanks: a number keeps its unit and its note, a range its ends, a number its
+// digit groups, and punctuation around a cell, as in "(506 MHz):" or "3, 127,25", is none of it.
 template <typename Add> void split_at_blanks(const Text &t, const Add &add)
 {
     for (const char *p = skip_blanks(t.begin, t.end, t.utf8); p < t.end; p = skip_blanks(p, t.end, t.utf8)) {
-        const char *range = is_digit(*p) ? range_end(p, t.end, t.utf8) : nullptr;
-        const char *stop = range != nullptr ? range : word_end(p, t);
+        const char *start = p;
+        while ((*start == '(' || *start == '[') && start + 1 < t.end && is_digit(start[1]))
+            ++start;  // (506 MHz)
+        const char *range = is_digit(*start) ? range_end(start, t.end, t.utf8) : nullptr;
+        const char *stop = range != nullptr ? range : word_end(start, t);
+        if (std::all_of(start, stop, [](char c) { return std::strchr(closing, c) != nullptr; })) {
+            p = stop;  // punctuation alone, as the ): of "(506 MHz): ČT1"
+            continue;
+        }
         // A channel's mark, No. 6, is one cell with its number.
         const char *number = skip_blanks(stop, t.end, t.utf8);
-        if (stop - p == 3 && (p[0] | ' ') == 'n' && (p[1] | ' ') == 'o' && p[2] == '.' && number < t.end &&
-            is_digit(*number))
+        if (stop - start == 3 && (start[0] | ' ') == 'n' && (start[1] | ' ') == 'o' && start[2] == '.' &&
+            number < t.end && is_digit(*number))
             for (stop = number; stop < t.end && is_digit(*stop);)
                 ++stop;
-        const char *cell_end = stop - p > 1 && stop[-1] == ',' ? stop - 1 : stop;
-        add(Text{p, cell_end, t.utf8}, false);
+        const char *cell_end = stop;
+        while (cell_end - start > 1 && std::strchr(closing, cell_end[-1]) != nullptr &&
+               !(cell_end[-1] == ')' && std::find(start, cell_end, '(') < cell_end) &&
+               !(cell_end[-1] == ']' && std::find(start, cell_end, '[') < cell_end))
+            --cell_end;
+        add(Text{start, cell_end, t.utf8}, false);
         p = stop;
     }
-}
-
-// A cell of a file that a channel scan wrote: its frequency, in hertz, or in kHz or MHz where it lies in the band
-// so.
-Cell scan_cell(const Text &t, const char *line)
-{
-    Cell c = read_cell(t, line, false);
-    if (c.value == Value::in_hz || c.value == Value::in_khz)
-        c.value = Value::frequency;
-    return c;
 }
 
 // The number of a scan file's FREQUENCY = line, or of a channels.conf line's second field.
 Text scan_number(Text t, Source source)
 {
-    const char p_mark = source == Source::scan_file ? '=' : ':';
-    const char *p = static_cast<const char *>(std::memchr(t.begin, p_mark, static_cast<std::size_t>(t.end - t.begin)));
+    const char mark = source == Source::scan_file ? '=' : ':';
+    const char *p = static_cast<const char *>(std::memchr(t.begin, mark, static_cast<std::size_t>(t.end - t.begin)));
     if (p == nullptr)
         return {t.end, t.end, t.utf8};
     const char *start = skip_blanks(p + 1, t.end, t.utf8);
@@ -513,7 +544,23 @@ Text scan_number(Text t, Source source)
     return {start, end, t.utf8};
 }
 
+// Reads a cell, as a plan's or as a file's that a channel scan wrote, whose numbers are hertz.
+Cell read_any_cell(Text text, const char *line, bool decimal_comma, bool any_unit);
+
 }  // namespace
+
+int cell_of_word(const Cell *c, int n, int column)
+{
+    int word = 1;
+    for (int k = 0; k < n; ++k) {
+        if (word == column)
+            return k;
+        if (column > word && column < word + c[k].words)
+            return -1;
+        word += std::max<int>(c[k].words, 1);
+    }
+    return word == column ? n : -1;
+}
 
 const char *mark_between_digits(Text t)
 {
@@ -584,71 +631,21 @@ int split_line(const Text &t, Split split, Text *cells, int limit)
     return std::min(count, limit);
 }
 
-int blank_at(const char *p, const char *end, bool utf8)
-{
-    if (p >= end)
-        return 0;
-    if (*p == ' ' || *p == '\t' || *p == '\r')
-        return 1;
-    if (static_cast<unsigned char>(*p) < ascii_end)
-        return 0;
-    const Char c = char_at(p, end, utf8);
-    const bool blank = c.code == no_break_space || c.code == narrow_no_break_space || c.code == left_to_right ||
-                       c.code == right_to_left;
-    return blank ? c.size : 0;
-}
-
-const char *skip_any_blanks(const char *p, const char *end, bool utf8)
-{
-    for (int n = blank_at(p, end, utf8); n > 0; n = blank_at(p, end, utf8))
-        p += n;
-    return p;
-}
-
-Text trim_any_blanks(Text t)
-{
-    t.begin = skip_blanks(t.begin, t.end, t.utf8);
-    while (t.end > t.begin && (t.end[-1] == ' ' || t.end[-1] == '\t' || t.end[-1] == '\r'))
-        --t.end;
-    if (t.end == t.begin || static_cast<unsigned char>(t.end[-1]) < ascii_end)
-        return t;                // ends in plain ASCII that is no blank
-    const char *last = t.begin;  // the end of the last character that is not blank
-    for (const char *p = t.begin; p < t.end;) {
-        if (const int n = blank_at(p, t.end, t.utf8)) {
-            p += n;
-            continue;
-        }
-        p += char_at(p, t.end, t.utf8).size;
-        last = p;
-    }
-    t.end = last;
-    return t;
-}
-
-bool has_digit(Text t)
-{
-    constexpr unsigned long full_width_zero = 0xFF10;
-    constexpr unsigned long full_width_nine = 0xFF19;
-    for (const char *p = t.begin; p < t.end;) {
-        if (is_digit(*p))
-            return true;
-        const Char c = char_at(p, t.end, t.utf8);
-        if (c.code >= full_width_zero && c.code <= full_width_nine)
-            return true;
-        p += c.size;
-    }
-    return false;
-}
-
 Cell read_cell(Text t, const char *line, bool decimal_comma)
 {
+    return read_any_cell(t, line, decimal_comma, false);
+}
+
+namespace {
+
+Cell read_any_cell(Text t, const char *line, bool decimal_comma, bool any_unit)
+{
     const char *const base = line;
-    const auto plain = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < ascii_end; };
-    if (empty(t) || !plain(*t.begin) || !plain(t.end[-1]))
+    if (empty(t) || !is_plain(*t.begin) || !is_plain(t.end[-1]))
         t = trim(t);
     const auto at = [base](const char *p) { return static_cast<unsigned char>(p - base); };
     const unsigned char end = at(t.end);
-    Cell c{Value::frequency, 0, 0, at(t.begin), end, end, end, end};
+    Cell c{Value::frequency, 0, 0, at(t.begin), end, end, end, end, 0, 1};
     if (empty(t)) {
         c.value = Value::empty;
         return c;
@@ -656,7 +653,7 @@ Cell read_cell(Text t, const char *line, bool decimal_comma)
     // A number alone, as most cells are, is read at once.
     unsigned long long alone_hz = 0;
     if (mhz_alone(t, decimal_comma, alone_hz)) {
-        c.value = in_the_band(true, alone_hz, c.hz);
+        c.value = in_the_band(true, alone_hz, any_unit, c.hz);
         return c;
     }
     const char *alone = t.begin;
@@ -672,26 +669,31 @@ Cell read_cell(Text t, const char *line, bool decimal_comma)
     unsigned long long unit_hz = 0;
     if (const char *groups = is_digit(*t.begin) ? digit_groups(t, c.hz, unit_hz) : nullptr) {
         c.value = Value::digit_groups;
-        c.per = static_cast<unsigned long>(unit_hz);
+        c.second = static_cast<unsigned long>(unit_hz);
         c.number = at(groups);
         return c;
     }
     if (const char *mark = mark_between_digits(t)) {
         c.value = Value::not_a_number;
-        c.odd = at(mark);
+        c.strange = at(mark);
         return c;
     }
     const char *p = alone;
     c.number = at(p);
-    unit_hz = hz_per_mhz;
+    unit_hz = 0;  // none written
     c.value = p == t.begin ? Value::not_a_number : read_rest(p, t, base, c, unit_hz);
+    const bool unit_written = unit_hz != 0;
+    unit_hz = unit_written ? unit_hz : hz_per_mhz;
     if (c.value == Value::not_a_number) {
-        const char *odd = first_odd(t);
-        c.odd = odd != nullptr ? at(odd) : c.end;
+        const char *strange = first_strange(t);
+        c.strange = strange != nullptr ? at(strange) : c.end;
     }
     unsigned long long word_hz = 0;
-    if (c.value == Value::word && to_hz(n, hz_per_mhz, word_hz) && in_band(word_hz))
-        c.hz = static_cast<unsigned long>(word_hz);  // a frequency with a word after it
+    if ((c.value == Value::word || c.value == Value::two_frequencies) && to_hz(n, hz_per_mhz, word_hz) &&
+        in_band(word_hz))
+        c.hz = static_cast<unsigned long>(word_hz);  // a frequency with a word after it, or the first of two
+    if (c.value == Value::two_frequencies && c.hz == 0)
+        c.value = Value::not_a_number;
     if (c.value != Value::frequency)
         return c;
     if (n.point == ',' && !decimal_comma) {
@@ -700,18 +702,107 @@ Cell read_cell(Text t, const char *line, bool decimal_comma)
     }
     unsigned long long hz = 0;
     const bool exact = to_hz(n, unit_hz, hz);
-    if (unit_hz != hz_per_mhz) {
-        c.value = Value::unit;
-        c.hz = exact && in_band(hz) ? static_cast<unsigned long>(hz) : 0;
+    if (unit_written && (unit_hz != hz_per_mhz || n.places <= decimals)) {
+        // A unit written: the number is read in it, where it is a whole number of hertz.
+        c.value = exact ? in_the_band(true, hz, false, c.hz) : Value::unit;
+        if (c.value == Value::in_khz || c.value == Value::in_hz)
+            c.value = Value::above_band;
     } else if (n.places > decimals) {
         c.value = Value::too_many_decimals;
     } else {
-        c.value = in_the_band(exact, hz, c.hz);
+        c.value = in_the_band(exact, hz, any_unit, c.hz);
     }
     return c;
 }
 
-namespace {
+// What a cell of a table pasted a cell a line looks like, for finding its rows: a name, a whole number, a number
+// with decimals, a range, or something else.
+enum class Form : unsigned char { name, whole, decimals, range, other };
+
+Form form_of(Text t, const Cell &c)
+{
+    if (c.value == Value::range)
+        return Form::range;
+    if (!is_digit(*t.begin))
+        return Form::name;
+    const char *p = t.begin;
+    const Number n = read_number(p, t.end);
+    return p == t.begin ? Form::other : n.places > 0 ? Form::decimals : Form::whole;
+}
+
+// Whether the rows of one cell each, as a table pasted a cell a line is, repeat their forms every k rows, of
+// more than one form: a channel's number or name, and its frequencies.
+bool repeats(const Form *forms, int rows, int k)
+{
+    if (rows % k != 0 || rows < 2 * k || std::all_of(forms, forms + k, [&](Form f) { return f == forms[0]; }))
+        return false;
+    for (int r = k; r < rows; ++r)
+        if (forms[r] != forms[r - k])
+            return false;
+    return true;
+}
+
+// A table pasted a cell a line: rows of one cell each (or a channel's name, such as СК 1) whose forms repeat, as
+// a channel's number and its frequencies do; so many to a row as the header has cells, one a line above them,
+// where it has them, or as the forms repeat. Where most of them repeat but some do not, the first row that breaks
+// the pattern.
+void find_cells_a_row(const Plan &plan, Cells &cells)
+{
+    cells.cells_a_row = 0;
+    cells.pattern_cells = 0;
+    cells.pattern_broken = -1;
+    static Form forms[plan_lines];
+    static int lines[plan_lines];
+    int rows = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        if (!cells.row[i])
+            continue;
+        const Cell &c = cells.cells[cells.first[i]];
+        if (cells.count[i] != 1 && (cells.frequency[i] || cells.count[i] > 3))
+            return;
+        lines[rows] = i;
+        forms[rows++] = cells.count[i] == 1 ? form_of(cell_text(plan, i, c), c) : Form::name;
+    }
+    constexpr int shortest = 2;
+    constexpr int longest = 12;  // more cells than a row of any channel table has
+    if (rows < 2 * shortest)
+        return;
+    int header = 0;
+    for (int i = lines[0] - 1; i >= 0 && plan.kinds[i] == LineKind::text && !cells.digit[i] && !cells.comment[i]; --i)
+        ++header;
+    const auto has_decimals = [&](int k) { return std::find(forms, forms + k, Form::decimals) != forms + k; };
+    if (header >= shortest && header <= longest && repeats(forms, rows, header)) {
+        cells.cells_a_row = header;
+        return;
+    }
+    for (int k = shortest; k <= longest; ++k) {
+        if (repeats(forms, rows, k) && has_decimals(k)) {
+            cells.cells_a_row = k;
+            return;
+        }
+    }
+    // Most rows repeat, but not all: the count of cells that fits the most of them, and the first that breaks it.
+    int best = 0;
+    int best_matches = 0;
+    for (int k = header >= shortest && header <= longest ? header : shortest; k <= longest && 3 * k <= rows; ++k) {
+        int matches = 0;
+        for (int r = k; r < rows; ++r)
+            matches += forms[r] == forms[r - k];
+        if (has_decimals(k) && 4 * matches >= 3 * (rows - k) && matches > best_matches) {
+            best = k;
+            best_matches = matches;
+        }
+        if (k == header)
+            break;
+    }
+    for (int r = best; best > 0 && r < rows; ++r) {
+        if (forms[r] != forms[r - best]) {
+            cells.pattern_broken = lines[r];
+            cells.pattern_cells = best;
+            return;
+        }
+    }
+}
 
 // The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have.
 void count_rows(const Plan &plan, Cells &cells)
@@ -739,38 +830,91 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
 {
     cells.shape = shape;
     cells.full = false;
+    cells.words_differ = false;
     int used = 0;
+    int row = -1;  // in a table pasted a cell a line, the row whose cells the lines are
+    const bool semicolons = shape.split == Split::semicolons;
     for (int i = 0; i < plan.count; ++i) {
         const Text t = plan.texts[i];
         cells.first[i] = used;
         cells.count[i] = 0;
         cells.frequency[i] = false;
-        cells.digit[i] = plan.kinds[i] == Kind::text && has_digit(t);
-        cells.comment[i] = plan.kinds[i] == Kind::text &&
-                           is_comment({skip_blanks(t.begin, t.end, t.utf8), t.end, t.utf8}, shape.split);
+        cells.part[i] = false;
+        cells.digit[i] = plan.kinds[i] == LineKind::text && has_digit(t);
+        cells.comment[i] = plan.kinds[i] == LineKind::text && is_comment(t, semicolons);
         // Of a file that a channel scan wrote, only the lines that give a frequency count: it says much else.
-        if (shape.source != Source::plan && plan.kinds[i] == Kind::text)
+        if (shape.source != Source::plan && plan.kinds[i] == LineKind::text)
             cells.comment[i] = !gives_frequency(t, shape.source);
         cells.row[i] = cells.digit[i] && !cells.comment[i];
         if (!cells.row[i])
             continue;
+        // A table pasted a cell a line: each line a cell of the row that its first line starts.
+        if (shape.cells_a_row > 0 && row >= 0 && cells.count[row] < shape.cells_a_row && i - row < 256) {
+            cells.row[i] = false;
+            cells.part[i] = true;
+        } else {
+            row = i;
+        }
+        const int at = cells.part[i] ? row : i;
+        const auto down = static_cast<unsigned char>(i - at);
         // In a CSV, a cell in double quotes holds what a comma would split elsewhere: a decimal comma.
         const auto add = [&](const Text &cell, bool quoted) {
-            if (cells.count[i] == column_limit || used == cell_limit) {
+            if (cells.count[at] == column_limit || used == cell_limit) {
                 cells.full = cells.full || used == cell_limit;
                 return;
             }
-            const Cell c = shape.source == Source::plan ? read_cell(cell, t.begin, shape.decimal_comma || quoted)
-                                                        : scan_cell(cell, t.begin);
-            cells.frequency[i] = cells.frequency[i] || c.value == Value::frequency;
+            Cell c = read_any_cell(cell, t.begin, shape.decimal_comma || quoted, shape.source != Source::plan);
+            c.down = down;
+            cells.frequency[at] = cells.frequency[at] || c.value == Value::frequency;
             cells.cells[used++] = c;
-            ++cells.count[i];
+            ++cells.count[at];
         };
         if (shape.source != Source::plan) {
             add(scan_number(t, shape.source), false);
             continue;
         }
+        if (shape.cells_a_row > 0) {
+            add(t, false);  // the line is one cell, a name such as СК 1 too
+            continue;
+        }
         split_cells(t, shape.split, add);
+        if (shape.split == Split::blanks) {
+            Cell *c = cells.cells + cells.first[i];
+            for (Cell *x = c; x < c + cells.count[i]; ++x) {
+                x->words = words_of(cell_text(plan, i, *x));
+                cells.words_differ = cells.words_differ || x->words > 1;
+            }
+        }
     }
     count_rows(plan, cells);
+    if (shape.cells_a_row == 0)
+        find_cells_a_row(plan, cells);
+    else
+        cells.cells_a_row = shape.cells_a_row;
+}
+
+Text header_name(const Plan &plan, const Cells &cells, int column)
+{
+    const Split split = cells.shape.split;
+    const Text none{nullptr, nullptr, true};
+    if ((split == Split::blanks && cells.shape.cells_a_row == 0) || cells.shape.source != Source::plan)
+        return none;
+    const int first = cells.first_row;
+    int header = first - 1;
+    while (header >= 0 && (plan.kinds[header] != LineKind::text || cells.comment[header] || cells.digit[header]))
+        --header;
+    if (header < 0 || header != first - 1)
+        return none;
+    // A table pasted a cell a line has its header's cells a line each, as many as its rows have.
+    if (const int k = cells.shape.cells_a_row; k > 0) {
+        const int at = cell_index(column, k);
+        const int line = first - k + at;
+        return at >= 0 && at < k && line >= 0 && plan.kinds[line] == LineKind::text && !cells.digit[line]
+                   ? trim(plan.texts[line])
+                   : none;
+    }
+    static Text names[column_limit];
+    const int n = split_line(plan.texts[header], split, names, column_limit);
+    const int at = cell_index(column, n);
+    return n > 1 && at >= 0 && at < n ? names[at] : none;
 }

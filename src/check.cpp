@@ -14,7 +14,7 @@
 #include <windows.h>
 #endif
 
-#include "tunelist.h"
+#include "text.h"
 
 namespace {
 
@@ -321,10 +321,9 @@ void say_others(const Key &key)
 // Whether two names of registry keys are the same, whose letters Windows compares in either case.
 bool same_name(const char *a, const char *b)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
+    for (; *a != '\0' && ascii_lower(*a) == ascii_lower(*b); ++a, ++b) {
     }
-    return lower(*a) == lower(*b);
+    return ascii_lower(*a) == ascii_lower(*b);
 }
 
 // The keys under TVAutoTune, the tuning spaces of TV programs, by name, each with whether it holds AutoTune,

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tunelist.h"
+#include "text.h"
 
 namespace {
 
@@ -160,9 +160,8 @@ bool take_key(Copy &copy, char *path, int &size)
 
 bool same_letters(const char *a, const char *b, std::size_t size)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (std::size_t i = 0; i < size; ++i)
-        if (lower(a[i]) != lower(b[i]))
+        if (ascii_lower(a[i]) != ascii_lower(b[i]))
             return false;
     return true;
 }

@@ -153,12 +153,12 @@ Char ansi_char(const char *p, const char *)
 #endif
 
 // What kinds of characters are, by their place in Unicode, in words.
-struct Kind {
+struct CharacterKind {
     unsigned long first;
     unsigned long last;
     const char *words;
 };
-constexpr Kind kinds[] = {
+constexpr CharacterKind kinds[] = {
     {0x0000, 0x001F, "a control character"},
     {0x007F, 0x009F, "a control character"},
     {0x00AD, 0x00AD, "an invisible mark"},
@@ -187,10 +187,10 @@ constexpr Kind kinds[] = {
     {0xFF41, 0xFF5A, "a full-width letter"},
 };
 
-const Kind *kind_of(unsigned long code)
+const CharacterKind *kind_of_character(unsigned long code)
 {
-    const Kind *kind = std::find_if(std::begin(kinds), std::end(kinds),
-                                    [code](const Kind &k) { return code >= k.first && code <= k.last; });
+    const CharacterKind *kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                    [code](const CharacterKind &k) { return code >= k.first && code <= k.last; });
     return kind != std::end(kinds) ? kind : nullptr;
 }
 
@@ -313,7 +313,7 @@ void say(std::FILE *to, const char *format, ...)  // NOLINT(cert-dcl50-cpp)
 
 bool is_letter(unsigned long code)
 {
-    const Kind *kind = kind_of(code);
+    const CharacterKind *kind = kind_of_character(code);
     return (code < ascii_end &&
             std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", static_cast<int>(code)) != nullptr &&
             code != 0) ||
@@ -323,7 +323,7 @@ bool is_letter(unsigned long code)
 
 bool is_shown_by_value(unsigned long code)
 {
-    const Kind *kind = kind_of(code);
+    const CharacterKind *kind = kind_of_character(code);
     constexpr unsigned long noncharacter = 0xFFFE;
     return code == no_character || (code & noncharacter) == noncharacter ||
            (kind != nullptr && (std::strcmp(kind->words, "a control character") == 0 ||
@@ -334,7 +334,7 @@ const char *character_in_words(Char c)
 {
     if (c.code == no_character)
         return "a byte that is no character of Windows' ANSI code page";
-    const Kind *kind = kind_of(c.code);
+    const CharacterKind *kind = kind_of_character(c.code);
     return kind != nullptr ? kind->words : "a character that is not plain ASCII";
 }
 

@@ -14,6 +14,15 @@ constexpr int hex_digits = 8;  // a list line: the frequency in hertz as a DWORD
 constexpr unsigned hex_base = 16;
 constexpr int screen_width = 78;  // a row of channels fits a console of 80 columns
 
+// The characters of a UTF-8 text, as a console shows them.
+int letters(const char *text)
+{
+    int n = 0;
+    for (const char *p = text; *p != '\0'; ++p)
+        n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    return n;
+}
+
 bool is_hex(const char *text)
 {
     return std::strlen(text) == hex_digits && std::strspn(text, "0123456789ABCDEFabcdef") == hex_digits;
@@ -118,24 +127,102 @@ int show_list()
     }
     if (list.count == 0)
         return finish(status_different);
-    // As many channels a row as the widest frequency lets fit.
-    char mhz[mhz_size];
-    int widest = 1;
+    // Each channel by its name in the plan whose channels the list's frequencies are, or another's where it has
+    // none there; a name of none where no plan has it.
+    static unsigned long known[channel_limit];
+    int count = 0;
     for (int c = 0; c < list.count; ++c)
         if (list.known[c])
+            known[count++] = list.hz[c];
+    const Reading r = read_meaning(known, count);
+    const Quantity q = r.quantity == Quantity::none ? Quantity::picture : r.quantity;
+    const int plan = r.fits[static_cast<int>(q)].plan;
+    static const char *names[channel_limit];
+    int named = 0;
+    int other_plan = -1;
+    for (int c = 0; c < list.count; ++c) {
+        int ch = list.known[c] && plan >= 0 ? channel_of(list.hz[c], plan, q) : -1;
+        for (int p = 0; ch < 0 && list.known[c] && p < channel_plan_count(); ++p) {
+            ch = channel_of(list.hz[c], p, q);
+            other_plan = ch >= 0 ? p : other_plan;
+        }
+        names[c] = ch >= 0 ? channel(ch).name : nullptr;
+        named += ch >= 0;
+    }
+    // As many channels a row as the widest frequency and name let fit.
+    char mhz[mhz_size];
+    int widest = 1;
+    int widest_name = 0;
+    for (int c = 0; c < list.count; ++c) {
+        if (list.known[c])
             widest = std::max(widest, mhz_text(mhz, list.hz[c]));
-    const int cell = 4 + 2 + widest + 3;  // the channel's number, a colon and a blank, the frequency, 3 blanks
+        if (names[c] != nullptr)
+            widest_name = std::max(widest_name, letters(names[c]));
+    }
+    if (named > 0)
+        widest_name = std::max(widest_name, 1);
+    const int name_room = named > 0 ? widest_name + 1 : 0;
+    const int cell = 4 + 2 + widest + name_room + 3;  // the number, a colon and a blank, the frequency, the name
     const int a_row = (screen_width + 3) / cell > 0 ? (screen_width + 3) / cell : 1;
-    say(stdout, "%d channel%s, in MHz:\n", list.count, list.count == 1 ? "" : "s");
+    say(stdout, "%d channel%s, in MHz", list.count, list.count == 1 ? "" : "s");
+    if (named > 0) {
+        say(stdout, ", each with its channel in the %s plan", channel_plan(plan >= 0 ? plan : other_plan).name);
+        if (plan >= 0 && other_plan >= 0)
+            put(stdout, ", or in another where it has none there");
+    }
+    put(stdout, ":\n");
     for (int c = 0; c < list.count; ++c) {
         if (list.known[c])
             mhz_text(mhz, list.hz[c]);
         else
             std::snprintf(mhz, sizeof mhz, "?");
-        if (c + 1 == list.count || (c + 1) % a_row == 0)
-            say(stdout, "%4d: %s\n", c + 1, mhz);
-        else
-            say(stdout, "%4d: %-*s   ", c + 1, widest, mhz);
+        const bool last = c + 1 == list.count || (c + 1) % a_row == 0;
+        say(stdout, "%4d: %-*s", c + 1, named > 0 || !last ? widest : 0, mhz);
+        if (named > 0) {
+            const char *name = names[c] != nullptr ? names[c] : "-";
+            say(stdout, " %s", name);
+            if (!last)
+                say(stdout, "%*s", widest_name - letters(name), "");
+        }
+        put(stdout, last ? "\n" : "   ");
+    }
+    if (r.quantity != Quantity::none && r.quantity != Quantity::picture && fits_all(r))
+        say(stdout, "These are the %s of those channels, not their picture carriers, which an analog tuner needs.\n",
+            quantity_words(r.quantity, true));
+    if (named > 0 && named < list.count) {
+        int unnamed = 0;
+        for (int c = 0; c < list.count; ++c)
+            unnamed += names[c] == nullptr;
+        put(stdout, unnamed == 1 ? "Channel " : "Channels ");
+        for (int c = 0, said = 0; c < list.count; ++c) {
+            if (names[c] != nullptr)
+                continue;
+            ++said;
+            put(stdout, said == 1 ? "" : said == unnamed ? " and " : ", ");
+            say(stdout, "%d", c + 1);
+        }
+        put(stdout, unnamed == 1 ? " is in no published plan.\n" : " are in no published plan.\n");
     }
     return finish(whole ? status_done : status_different);
+}
+
+int show_plans()
+{
+    put(stdout, "plan\tchannel\tlower edge\tupper edge\tpicture\tsound\tsecond sound\tcolour\tcentre\tsystem\n");
+    for (int k = 0; k < channel_count(); ++k) {
+        const Channel &c = channel(k);
+        say(stdout, "%s\t%s", channel_plan(c.plan).id, c.name);
+        for (const Quantity q : {Quantity::lower_edge, Quantity::upper_edge, Quantity::picture, Quantity::sound,
+                                 Quantity::second_sound, Quantity::colour, Quantity::centre}) {
+            put(stdout, "\t");
+            if (const unsigned long hz = quantity_of(c, q))
+                print_mhz(stdout, hz);
+            if (q == Quantity::second_sound && quantity_of(c, q, 1) != 0) {
+                put(stdout, "/");
+                print_mhz(stdout, quantity_of(c, q, 1));
+            }
+        }
+        say(stdout, "\t%s\n", system_of(c).name);
+    }
+    return finish(status_done);
 }

@@ -1,7 +1,8 @@
 // The first stage of a conversion: the plan's lines, read whole, and what each is before its cells are read.
-// A line ends at an LF, a CR LF pair or a CR alone, as Notepad reads them. A Ctrl-Z ends the plan where only
-// blanks follow it, as copy leaves it; where more of the plan follows it, it did not end the plan, and its line
-// is refused. A file in UTF-16, and a line too long for a plan, stop the reading there.
+// A line ends at an LF, a CR LF pair or a CR alone, as Notepad reads them. A file that starts with UTF-16's mark,
+// as Notepad's "Unicode" saves it, is read as the text it is, in UTF-8. A Ctrl-Z ends the plan where only blanks
+// follow it, as copy leaves it; where more of the plan follows it, it did not end the plan, and its line is
+// refused. UTF-16 that cannot be read, and a line too long for a plan, stop the reading there.
 
 #include <algorithm>
 #include <cstdio>
@@ -13,23 +14,124 @@ namespace {
 
 constexpr char utf8_mark[] = "\xEF\xBB\xBF";
 
-// Standard input, read a block at a time: the plan is read whole before anything is written.
+// Standard input, read a block at a time: the plan is read whole before anything is written. A file in UTF-16
+// is read a block of its bytes at a time, and each block made UTF-8.
 constexpr std::size_t block_size = 65536;
+enum class Order : unsigned char { none, little_end_first, big_end_first };
 struct Input {
-    char block[block_size];
+    char block[block_size * 3 / 2 + 4];  // room for a block of UTF-16 made UTF-8
     std::size_t at;
     std::size_t size;
+    bool started;
+    Order order;          // UTF-16 with its mark, and the order of its bytes
+    unsigned long high;   // the first half of a pair of UTF-16 units, still without its second
+    bool unreadable;      // the UTF-16 holds a unit that is no character, or ends in the middle of one
+    unsigned char odd;    // a byte of a unit whose other byte is in the next block
+    bool odd_held;
 };
 Input input;
+char raw[block_size];
+
+// Writes a character as UTF-8 at the block's end.
+void add_utf8(unsigned long code)
+{
+    constexpr unsigned long one_byte = 0x80;
+    constexpr unsigned long two_bytes = 0x800;
+    constexpr unsigned long three_bytes = 0x10000;
+    constexpr unsigned low_bits = 0x3F;
+    constexpr unsigned char follower = 0x80;
+    char *out = input.block + input.size;
+    const int size = code < one_byte ? 1 : code < two_bytes ? 2 : code < three_bytes ? 3 : 4;
+    constexpr unsigned char firsts[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (int i = size - 1; i > 0; --i, code >>= 6)
+        out[i] = static_cast<char>(follower | (code & low_bits));
+    out[0] = static_cast<char>(firsts[size] | code);
+    input.size += static_cast<std::size_t>(size);
+}
+
+// Makes the UTF-16 units of the bytes read UTF-8.
+void decode(std::size_t bytes)
+{
+    constexpr unsigned long high_first = 0xD800;
+    constexpr unsigned long low_first = 0xDC00;
+    constexpr unsigned long low_last = 0xDFFF;
+    constexpr unsigned long pairs_start = 0x10000;
+    constexpr unsigned half_bits = 10;
+    std::size_t i = 0;
+    input.size = 0;
+    while (!input.unreadable) {
+        unsigned char pair[2];
+        if (input.odd_held && i < bytes) {
+            pair[0] = input.odd;
+            pair[1] = static_cast<unsigned char>(raw[i++]);
+            input.odd_held = false;
+        } else if (i + 1 < bytes) {
+            pair[0] = static_cast<unsigned char>(raw[i]);
+            pair[1] = static_cast<unsigned char>(raw[i + 1]);
+            i += 2;
+        } else {
+            if (i < bytes) {
+                input.odd = static_cast<unsigned char>(raw[i]);
+                input.odd_held = true;
+            }
+            return;
+        }
+        const unsigned long unit = input.order == Order::little_end_first ? pair[0] | pair[1] << 8U
+                                                                           : pair[1] | pair[0] << 8U;
+        if (input.high != 0) {
+            if (unit < low_first || unit > low_last) {
+                input.unreadable = true;
+                return;
+            }
+            add_utf8(pairs_start + ((input.high - high_first) << half_bits) + (unit - low_first));
+            input.high = 0;
+        } else if (unit >= high_first && unit < low_first) {
+            input.high = unit;
+        } else if (unit >= low_first && unit <= low_last) {
+            input.unreadable = true;
+        } else {
+            add_utf8(unit);
+        }
+    }
+}
+
+// Reads the next block; false at the end of the input, or where UTF-16 cannot be read further.
+bool fill()
+{
+    input.at = 0;
+    input.size = 0;
+    if (!input.started) {
+        input.started = true;
+        input.size = std::fread(input.block, 1, block_size, stdin);
+        const bool little = input.size >= 2 && std::memcmp(input.block, "\xFF\xFE", 2) == 0;
+        const bool big = input.size >= 2 && std::memcmp(input.block, "\xFE\xFF", 2) == 0;
+        if (!little && !big)
+            return input.size > 0;
+        input.order = little ? Order::little_end_first : Order::big_end_first;
+        const std::size_t bytes = input.size - 2;
+        std::memcpy(raw, input.block + 2, bytes);
+        decode(bytes);
+        return input.size > 0 || fill();
+    }
+    if (input.order == Order::none) {
+        input.size = std::fread(input.block, 1, block_size, stdin);
+        return input.size > 0;
+    }
+    while (input.size == 0 && !input.unreadable) {
+        const std::size_t bytes = std::fread(raw, 1, sizeof raw, stdin);
+        if (bytes == 0) {
+            input.unreadable = input.odd_held || input.high != 0;
+            return false;
+        }
+        decode(bytes);
+    }
+    return input.size > 0;
+}
 
 int next_byte()
 {
-    if (input.at == input.size) {
-        input.size = std::fread(input.block, 1, sizeof input.block, stdin);
-        input.at = 0;
-        if (input.size == 0)
-            return EOF;
-    }
+    if (input.at == input.size && !fill())
+        return EOF;
     return static_cast<unsigned char>(input.block[input.at++]);
 }
 
@@ -87,27 +189,25 @@ const char *find_ctrl_z(const Line &line)
 
 // What a line is, and its text: after the mark that Notepad may write at the start of UTF-8 text, and before a
 // mark ! at its end.
-Kind kind_of(int number, Line &line, Text &text, bool &marked)
+LineKind kind_of_line(int number, Line &line, Text &text, bool &marked)
 {
     text = {line.text, line.text + line.size, line.utf8};
     marked = false;
     if (number == 0 && std::strncmp(text.begin, utf8_mark, 3) == 0)
         text.begin += 3;
-    if (number == 0 && (std::strncmp(text.begin, "\xFF\xFE", 2) == 0 || std::strncmp(text.begin, "\xFE\xFF", 2) == 0))
-        return Kind::utf16_mark;
     if (std::memchr(line.text, '\0', static_cast<std::size_t>(line.size)) != nullptr)
-        return Kind::nul;
+        return LineKind::nul;
     if (line.too_long)
-        return Kind::too_long;
+        return LineKind::too_long;
     // The text keeps its blanks: a tab at either end splits off an empty cell. A mark ! at its end goes.
     const Text trimmed = trim(text);
     if (empty(trimmed))
-        return Kind::empty;
+        return LineKind::empty;
     if (trimmed.end[-1] != '!')
-        return Kind::text;
+        return LineKind::text;
     marked = true;
     text.end = trimmed.end - 1;
-    return empty(trim(text)) ? Kind::empty : Kind::text;
+    return empty(trim(text)) ? LineKind::empty : LineKind::text;
 }
 
 // A Ctrl-Z that only blanks and line ends follow ends the plan there; each that more of the plan follows is
@@ -117,22 +217,23 @@ void end_at_ctrl_z(Plan &plan)
     bool more = false;  // a later line, or the rest of this one, holds text
     for (int i = plan.count - 1; i >= 0; --i) {
         Line &line = plan.lines[i];
-        const char *z = plan.kinds[i] == Kind::text || plan.kinds[i] == Kind::empty ? find_ctrl_z(line) : nullptr;
+        const bool readable = plan.kinds[i] == LineKind::text || plan.kinds[i] == LineKind::empty;
+        const char *z = readable ? find_ctrl_z(line) : nullptr;
         if (z == nullptr) {
-            more = more || plan.kinds[i] != Kind::empty;
+            more = more || plan.kinds[i] != LineKind::empty;
             continue;
         }
         const Text after = trim({z + 1, line.text + line.size, line.utf8});
         more = more || !empty(after);
         if (more) {
-            plan.kinds[i] = Kind::ctrl_z;
+            plan.kinds[i] = LineKind::ctrl_z;
             continue;
         }
         line.size = static_cast<int>(z - line.text);
         line.text[line.size] = '\0';
-        plan.kinds[i] = kind_of(i, line, plan.texts[i], plan.marked[i]);
+        plan.kinds[i] = kind_of_line(i, line, plan.texts[i], plan.marked[i]);
         plan.count = i + 1;
-        more = plan.kinds[i] != Kind::empty;
+        more = plan.kinds[i] != LineKind::empty;
     }
 }
 
@@ -144,9 +245,22 @@ bool read_plan(Plan &plan)
     plan.cut = false;
     while (plan.count < plan_lines && read_plan_line(plan.lines[plan.count])) {
         const int i = plan.count++;
-        plan.kinds[i] = kind_of(i, plan.lines[i], plan.texts[i], plan.marked[i]);
-        if (plan.kinds[i] == Kind::utf16_mark || plan.kinds[i] == Kind::nul || plan.kinds[i] == Kind::too_long)
+        plan.kinds[i] = kind_of_line(i, plan.lines[i], plan.texts[i], plan.marked[i]);
+        const LineKind k = plan.kinds[i];
+        if (k == LineKind::nul || k == LineKind::too_long)
             return !std::ferror(stdin);
+    }
+    if (input.unreadable && plan.count < plan_lines) {
+        // The UTF-16 stops being text here: the rest is not read.
+        Line &line = plan.lines[plan.count];
+        line.size = 0;
+        line.text[0] = '\0';
+        line.too_long = false;
+        line.utf8 = true;
+        plan.texts[plan.count] = {line.text, line.text, true};
+        plan.marked[plan.count] = false;
+        plan.kinds[plan.count++] = LineKind::unreadable;
+        return !std::ferror(stdin);
     }
     if (plan.count == plan_lines)
         plan.cut = next_byte() != EOF;

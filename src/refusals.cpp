@@ -1,6 +1,6 @@
-// The last stage of a conversion: why a plan is refused, and the ways out. Each reason is said once, with every
-// line that it refuses and the first of them shown as tunelist reads it, its cells between bars; then, for a
-// table, each column that gives a list, which tunelist has tried with the plan's rules before it names it.
+// The last stage of a conversion: the words. Why a plan is refused, each reason said once, with every line that
+// it refuses and the first of them shown as tunelist reads it, its cells between bars; what a reading refused as a
+// whole holds; then each way out that the ways stage has tried, with what it holds and its channels.
 
 #include <algorithm>
 #include <cstdio>
@@ -21,104 +21,155 @@ enum class Shows : unsigned char {
     word,        // the unit or the word after the number
     in_mhz,      // what the number is in MHz, in its unit, after the line shown
     read_as,     // what the number is in MHz, read as kHz or Hz, after the line shown
+    two,         // the two frequencies of the first line's cell
+    two_ways,    // the column counted two ways
+    pattern,     // the cells of a row of the table pasted a cell a line
     pair,        // two lines whose frequencies lie too close
     whole_pair,  // two lines whose whole MHz lie one apart
     numbers      // which frequencies of the plan the lines are
 };
 
-// One row for each reason to refuse a line: its status, whether it depends on the column taken, its words for
-// one line and for several, and what it shows.
+constexpr int none = -1;  // a refusal of no cell's value, or of no line's kind
+
+// One row for each reason to refuse a line, every fact of it: its words for one line and for several, its
+// status, whether it depends on the column taken and names that column, the value of a cell or the kind of a line
+// that it refuses, and what it shows.
 struct Refusal {
+    Why why;
     const char *one;
     const char *many;
     int status;
-    Why why;
     bool dependent;
+    bool names_column;
+    int value;  // a Value, or none
+    int kind;   // a LineKind, or none
     Shows shows;
 };
+constexpr int of(Value v)
+{
+    return static_cast<int>(v);
+}
+constexpr int of(LineKind k)
+{
+    return static_cast<int>(k);
+}
 
 constexpr Refusal refusals[] = {
-    {"starts as a file saved as UTF-16, which older Notepads call Unicode: save it as UTF-8 or ANSI", "", status_utf16,
-     Why::utf16_mark, false, Shows::nothing},
-    {"holds a NUL byte, as a file saved as UTF-16 does: save it as UTF-8 or ANSI", "", status_utf16, Why::nul, false,
-     Shows::nothing},
-    {"is too long for a channel plan: it has more than 255 characters, and the lines after it were not read", "",
-     status_not_a_frequency, Why::too_long, false, Shows::nothing},
-    {"holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
+    {Why::unreadable,
+     "is UTF-16 that cannot be read from here on, where a character is cut short or is none: the lines after it "
+     "were not read; save the plan again, as UTF-8",
+     "", status_utf16, false, false, none, of(LineKind::unreadable), Shows::nothing},
+    {Why::nul, "holds a NUL byte, as a file saved as UTF-16 without its mark does: save it as UTF-8 or ANSI", "",
+     status_utf16, false, false, none, of(LineKind::nul), Shows::nothing},
+    {Why::too_long,
+     "is too long for a channel plan: it has more than 255 characters, and the lines after it were not read", "",
+     status_not_a_frequency, false, false, none, of(LineKind::too_long), Shows::nothing},
+    {Why::ctrl_z,
+     "holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
      "Windows' programs end the file there, so delete the Ctrl-Z",
      "hold a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
      "Windows' programs end the file there, so delete each Ctrl-Z",
-     status_not_a_frequency, Why::ctrl_z, false, Shows::nothing},
-    {"is a heading between rows of frequencies: delete this line",
-     "are headings between rows of frequencies: delete these lines", status_not_a_frequency, Why::heading, false,
-     Shows::nothing},
-    {"holds no frequency, only words, numbers below the band or a band's edges: delete this line",
+     status_not_a_frequency, false, false, none, of(LineKind::ctrl_z), Shows::nothing},
+    {Why::heading, "is a heading between rows of frequencies: delete this line",
+     "are headings between rows of frequencies: delete these lines", status_not_a_frequency, false, false, none,
+     of(LineKind::text), Shows::nothing},
+    {Why::no_frequency, "holds no frequency, only words, numbers below the band or a band's edges: delete this line",
      "hold no frequency, only words, numbers below the band or a band's edges: delete these lines",
-     status_not_a_frequency, Why::no_frequency, false, Shows::nothing},
-    {"is a row of a table, of {} cells, not one frequency", "are rows of a table, of {} cells, not one frequency each",
-     status_not_a_frequency, Why::table_row, true, Shows::cells},
-    {"is not a frequency in MHz, such as 474 or 471.25", "are not frequencies in MHz, such as 474 or 471.25",
-     status_not_a_frequency, Why::not_a_number, true, Shows::nothing},
-    {"holds words, not a frequency", "hold words, not frequencies", status_not_a_frequency, Why::words, true,
-     Shows::nothing},
-    {"is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
+     status_not_a_frequency, false, false, none, none, Shows::nothing},
+    {Why::table_row, "is a row of a table, of {} cells, not one frequency",
+     "are rows of a table, of {} cells, not one frequency each", status_not_a_frequency, true, false, none, none,
+     Shows::cells},
+    {Why::not_a_number, "is not a frequency in MHz, such as 474 or 471.25",
+     "are not frequencies in MHz, such as 474 or 471.25", status_not_a_frequency, true, true, of(Value::not_a_number),
+     none, Shows::nothing},
+    {Why::words, "holds words, not a frequency", "hold words, not frequencies", status_not_a_frequency, true, true,
+     of(Value::words), none, Shows::nothing},
+    {Why::range, "is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
      "are ranges, such as channels' edges, not one frequency each: take the channels' frequencies instead",
-     status_not_a_frequency, Why::range, true, Shows::nothing},
-    {"is empty", "are empty", status_not_a_frequency, Why::empty_cell, true, Shows::nothing},
-    {"has no column {}", "have no column {}", status_not_a_frequency, Why::no_column, true, Shows::column},
-    {"does not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
+     status_not_a_frequency, true, true, of(Value::range), none, Shows::nothing},
+    {Why::two_frequencies, "holds two frequencies, {}: keep the one of your channel",
+     "hold two frequencies each, such as {}: keep the one of your channel on each", status_not_a_frequency, true,
+     true, of(Value::two_frequencies), none, Shows::two},
+    {Why::empty_cell, "is empty", "are empty", status_not_a_frequency, true, true, of(Value::empty), none,
+     Shows::nothing},
+    {Why::no_column, "has no column {}", "have no column {}", status_not_a_frequency, true, false, none, none,
+     Shows::column},
+    {Why::misaligned,
+     "does not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
      "the page, such as a band's name, was copied into the first of them only",
      "do not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
      "the page, such as a band's name, was copied into the first of them only",
-     status_not_a_frequency, Why::misaligned, true, Shows::alignment},
-    {"has a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
+     status_not_a_frequency, true, false, none, none, Shows::alignment},
+    {Why::counted_two_ways,
+     "has a cell of several words before column {}, such as a range or a number and its unit, so that the column "
+     "reads two ways: counted by its cells, as tunelist counts them, or by the words that the text shows",
+     "have a cell of several words before column {}, such as a range or a number and its unit, so that the column "
+     "reads two ways: counted by their cells, as tunelist counts them, or by the words that the text shows",
+     status_not_a_frequency, true, false, none, none, Shows::two_ways},
+    {Why::pattern_broken,
+     "breaks the pattern of the table pasted a cell a line around it, {}: mend the table there, or paste it again "
+     "a row a line",
+     "", status_not_a_frequency, false, false, none, none, Shows::pattern},
+    {Why::comma,
+     "has a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
      "Edit > Replace changes every comma at once)",
      "have a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
      "Edit > Replace changes every comma at once)",
-     status_not_a_frequency, Why::comma, true, Shows::nothing},
-    {"has more than six decimals: a frequency in MHz has six at most, the hertz",
-     "have more than six decimals: a frequency in MHz has six at most, the hertz", status_not_a_frequency,
-     Why::too_many_decimals, true, Shows::nothing},
-    {"is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
+     status_not_a_frequency, true, true, of(Value::comma), none, Shows::nothing},
+    {Why::too_many_decimals, "has more than six decimals: a frequency in MHz has six at most, the hertz",
+     "have more than six decimals: a frequency in MHz has six at most, the hertz", status_not_a_frequency, true, true,
+     of(Value::too_many_decimals), none, Shows::nothing},
+    {Why::exponent,
+     "is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
      "again",
      "are in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
      "again",
-     status_not_a_frequency, Why::exponent, true, Shows::nothing},
-    {"is in {}, not MHz: write it in MHz", "are in {}, not MHz: write them in MHz", status_not_a_frequency, Why::unit,
-     true, Shows::in_mhz},
-    {"has the word {} after its number: keep only the frequency in MHz",
-     "have the word {} after their numbers: keep only the frequencies in MHz", status_not_a_frequency, Why::word, true,
-     Shows::word},
-    {"holds a number with digit groups: write it in MHz, without them",
-     "hold numbers with digit groups: write each in MHz, without them", status_not_a_frequency, Why::digit_groups, true,
-     Shows::in_mhz},
-    {"is 0 MHz, which is no frequency", "are 0 MHz, which is no frequency", status_out_of_range, Why::zero, true,
-     Shows::nothing},
-    {"is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
+     status_not_a_frequency, true, true, of(Value::exponent), none, Shows::nothing},
+    {Why::unit, "is in {}, but no whole number of hertz: write it in MHz, with six decimals at most",
+     "are in {}, but no whole numbers of hertz: write them in MHz, with six decimals at most", status_not_a_frequency,
+     true, true, of(Value::unit), none, Shows::in_mhz},
+    {Why::word, "has the word {} after its number: keep only the frequency in MHz",
+     "have the word {} after their numbers: keep only the frequencies in MHz", status_not_a_frequency, true, true,
+     of(Value::word), none, Shows::word},
+    {Why::digit_groups, "holds a number with digit groups: write it in MHz, without them",
+     "hold numbers with digit groups: write each in MHz, without them", status_not_a_frequency, true, true,
+     of(Value::digit_groups), none, Shows::in_mhz},
+    {Why::zero, "is 0 MHz, which is no frequency", "are 0 MHz, which is no frequency", status_out_of_range, true, true,
+     of(Value::zero), none, Shows::nothing},
+    {Why::below_band,
+     "is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
      "only the frequencies",
      "are below 40 MHz, where no TV channel lies: are they channel numbers, or a table pasted a cell a line? Keep "
      "only the frequencies",
-     status_out_of_range, Why::below_band, true, Shows::nothing},
-    {"is above 1002 MHz, where no TV channel lies", "are above 1002 MHz, where no TV channel lies", status_out_of_range,
-     Why::above_band, true, Shows::nothing},
-    {"is above 1002 MHz, where no TV channel lies: write it in MHz",
-     "are above 1002 MHz, where no TV channel lies: write them in MHz", status_out_of_range, Why::in_khz, true,
-     Shows::read_as},
-    {"is above 1002 MHz, where no TV channel lies: write it in MHz",
-     "are above 1002 MHz, where no TV channel lies: write them in MHz", status_out_of_range, Why::in_hz, true,
-     Shows::read_as},
-    {"holds whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
+     status_out_of_range, true, true, of(Value::below_band), none, Shows::nothing},
+    {Why::above_band, "is above 1002 MHz, where no TV channel lies", "are above 1002 MHz, where no TV channel lies",
+     status_out_of_range, true, true, of(Value::above_band), none, Shows::nothing},
+    {Why::in_khz,
+     "is above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write it "
+     "in MHz",
+     "are above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write "
+     "them in MHz",
+     status_out_of_range, true, true, of(Value::in_khz), none, Shows::read_as},
+    {Why::in_hz,
+     "is above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write it "
+     "in MHz",
+     "are above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write "
+     "them in MHz",
+     status_out_of_range, true, true, of(Value::in_hz), none, Shows::read_as},
+    {Why::channel_numbers,
+     "holds whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
      "hold whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
-     status_not_a_frequency, Why::channel_numbers, true, Shows::whole_pair},
-    {"holds frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete what is "
+     status_not_a_frequency, true, false, none, none, Shows::whole_pair},
+    {Why::close,
+     "holds frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete what is "
      "there twice and any radio station; where two channels are meant so close, end the line of one with !",
      "hold frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete a row that is "
      "there twice and any radio station; where two channels are meant so close, end the later line with !",
-     status_not_a_frequency, Why::close, true, Shows::pair},
-    {"is empty, between two frequencies: remove it", "are empty, between frequencies: remove them", status_gap,
-     Why::gap, false, Shows::nothing},
-    {"is frequency {}: at most 499 channels can be set", "are frequencies {}: at most 499 channels can be set",
-     status_too_many, Why::too_many, true, Shows::numbers},
+     status_not_a_frequency, true, false, none, none, Shows::pair},
+    {Why::gap, "is empty, between two frequencies: remove it", "are empty, between frequencies: remove them",
+     status_gap, false, false, none, of(LineKind::empty), Shows::nothing},
+    {Why::too_many, "is frequency {}: at most 499 channels can be set",
+     "are frequencies {}: at most 499 channels can be set", status_too_many, true, false, none, none, Shows::numbers},
 };
 
 // The table holds a row for each reason, in the order of Why, from the first after none.
@@ -137,16 +188,9 @@ const Refusal &refusal_of(Why why)
     return refusals[why == Why::none ? 0 : static_cast<std::size_t>(why) - 1];
 }
 
-// The reason of each value of a cell that is no frequency.
-constexpr Why reasons[] = {
-    Why::none,     Why::empty_cell, Why::words, Why::not_a_number, Why::range, Why::comma,      Why::too_many_decimals,
-    Why::exponent, Why::unit,       Why::word,  Why::digit_groups, Why::zero,  Why::below_band, Why::above_band,
-    Why::in_khz,   Why::in_hz};
-static_assert(std::size(reasons) == static_cast<std::size_t>(Value::in_hz) + 1, "a reason for each value");
-
 constexpr int shown_characters = 70;  // the most of a line that a refusal shows
 constexpr int runs_shown = 6;         // the runs of lines that a reason names, before "and N more"
-constexpr int shown_channels = 3;     // the first channels of each column named
+constexpr int shown_channels = 3;     // the first channels of each way named
 
 // The lines that one reason refuses, as runs of consecutive lines.
 struct Group {
@@ -204,11 +248,11 @@ void say_lines(const Group &g)
         say(stderr, " and %d more", g.more);
 }
 
-void print_hz_list(const unsigned long *hz, int count, bool joined)
+void print_hz_list(std::FILE *to, const unsigned long *hz, int count, bool joined)
 {
     for (int i = 0; i < count; ++i) {
-        put(stderr, i == 0 ? "" : joined && i + 1 == count ? " and " : ", ");
-        print_mhz(stderr, hz[i]);
+        put(to, i == 0 ? "" : joined && i + 1 == count ? " and " : ", ");
+        print_mhz(to, hz[i]);
     }
 }
 
@@ -226,7 +270,7 @@ bool close_pair(const Verdict &v, Why why, int &a, int &b)
             if (b == a || !is_close(b))
                 continue;
             const unsigned long d = v.hz[a] > v.hz[b] ? v.hz[a] - v.hz[b] : v.hz[b] - v.hz[a];
-            if (why == Why::channel_numbers ? d == hz_per_mhz : d < 3 * hz_per_mhz)
+            if (why == Why::channel_numbers ? d == hz_per_mhz : d < closest)
                 return true;
         }
     }
@@ -235,14 +279,15 @@ bool close_pair(const Verdict &v, Why why, int &a, int &b)
 
 const Cell *cell_of(const Verdict &v, int line, int at)
 {
-    return v.cells->count[line] > at ? v.cells->cells + v.cells->first[line] + at : nullptr;
+    return at >= 0 && v.cells->count[line] > at ? v.cells->cells + v.cells->first[line] + at : nullptr;
 }
 
 // What a refusal puts where its words hold {}.
 void say_detail(const Plan &plan, const Verdict &v, const Group &g)
 {
     const int line = g.first;
-    const Cell *c = cell_of(v, line, v.other[line]);
+    const int detail = v.detail[line];
+    const Cell *c = cell_of(v, line, detail);
     int a = 0;
     int b = 0;
     switch (refusal_of(g.why).shows) {
@@ -251,15 +296,21 @@ void say_detail(const Plan &plan, const Verdict &v, const Group &g)
         break;
     case Shows::column:
         if (g.lines == 1)
-            say(stderr, "%d: it has %d cell%s", v.column, v.other[line], v.other[line] == 1 ? "" : "s");
+            say(stderr, "%d: it has %d cell%s", v.column, detail, detail == 1 ? "" : "s");
         else
-            say(stderr, "%d: line %d has %d cell%s", v.column, line + 1, v.other[line], v.other[line] == 1 ? "" : "s");
+            say(stderr, "%d: line %d has %d cell%s", v.column, line + 1, detail, detail == 1 ? "" : "s");
         break;
     case Shows::alignment:
         if (g.lines == 1)
-            say(stderr, "it has %d cells, where most have %d", v.other[line], v.cells->usual);
+            say(stderr, "it has %d cells, where most have %d", detail, v.cells->usual);
         else
-            say(stderr, "line %d has %d cells, where most have %d", line + 1, v.other[line], v.cells->usual);
+            say(stderr, "line %d has %d cells, where most have %d", line + 1, detail, v.cells->usual);
+        break;
+    case Shows::two_ways:
+        say(stderr, "%d", v.column);
+        break;
+    case Shows::pattern:
+        say(stderr, "%d cells a row", detail);
         break;
     case Shows::word:
     case Shows::in_mhz:
@@ -268,6 +319,13 @@ void say_detail(const Plan &plan, const Verdict &v, const Group &g)
             put(stderr, "\"");
             show_cell(stderr, {t.begin + (c->word - c->begin), t.end, t.utf8}, shown_characters);
             put(stderr, "\"");
+        }
+        break;
+    case Shows::two:
+        if (c != nullptr) {
+            const unsigned long both[] = {c->hz, c->second};
+            print_hz_list(stderr, both, 2, true);
+            put(stderr, " MHz");
         }
         break;
     case Shows::pair:
@@ -283,9 +341,9 @@ void say_detail(const Plan &plan, const Verdict &v, const Group &g)
         break;
     case Shows::numbers:
         if (g.lines == 1)
-            say(stderr, "%d", v.other[line]);
+            say(stderr, "%d", detail);
         else
-            say(stderr, "%d to %d", v.other[line], v.other[line] + g.lines - 1);
+            say(stderr, "%d to %d", detail, detail + g.lines - 1);
         break;
     default:
         break;
@@ -296,23 +354,23 @@ void say_detail(const Plan &plan, const Verdict &v, const Group &g)
 void say_after_line(const Plan &plan, const Verdict &v, const Group &g)
 {
     const int line = g.first;
-    const Cell *c = cell_of(v, line, v.other[line]);
+    const Cell *c = cell_of(v, line, v.detail[line]);
     const Shows shows = refusal_of(g.why).shows;
     if (c != nullptr && c->hz != 0 && (shows == Shows::in_mhz || shows == Shows::read_as)) {
         put(stderr, ", which is ");
         print_mhz(stderr, c->hz);
         put(stderr, " MHz");
-        const unsigned long per = g.why == Why::in_khz ? 1000 : g.why == Why::in_hz ? 1 : c->per;
-        if (shows == Shows::read_as || (g.why == Why::digit_groups && per != hz_per_mhz))
-            say(stderr, " read as %s", per == 1 ? "Hz" : per == hz_per_mhz ? "MHz" : "kHz");
+        const unsigned long unit = g.why == Why::in_khz ? 1000 : g.why == Why::in_hz ? 1 : c->second;
+        if (shows == Shows::read_as || (g.why == Why::digit_groups && unit != hz_per_mhz))
+            say(stderr, " read as %s", unit == 1 ? "Hz" : unit == hz_per_mhz ? "MHz" : "kHz");
     }
-    if (c != nullptr && g.why == Why::not_a_number && c->odd < c->end) {
-        const Text t = plan.texts[line];
-        const char *odd = t.begin + c->odd;
-        const Char ch = char_at(odd, t.end, t.utf8);
+    if (c != nullptr && g.why == Why::not_a_number && c->strange < c->end) {
+        const Text t = plan.texts[line + c->down];
+        const char *strange = t.begin + c->strange;
+        const Char ch = char_at(strange, t.end, t.utf8);
         put(stderr, " (");
         for (int i = 0; i < ch.size; ++i)
-            say(stderr, "<%02X>", static_cast<unsigned char>(odd[i]));
+            say(stderr, "<%02X>", static_cast<unsigned char>(strange[i]));
         say(stderr, " is %s)", character_in_words(ch));
     }
 }
@@ -321,7 +379,7 @@ void say_after_line(const Plan &plan, const Verdict &v, const Group &g)
 void show_line(const Plan &plan, const Verdict &v, int line)
 {
     const int n = v.cells->count[line];
-    if (n == 0 && plan.kinds[line] == Kind::text && v.cells->shape.split != Split::blanks) {
+    if (n == 0 && plan.kinds[line] == LineKind::text && v.cells->shape.split != Split::blanks) {
         static Text parts[column_limit];
         const int count = split_line(plan.texts[line], v.cells->shape.split, parts, column_limit);
         for (int i = 0; i < count; ++i) {
@@ -330,7 +388,7 @@ void show_line(const Plan &plan, const Verdict &v, int line)
         }
         return;
     }
-    if (n == 0 && plan.kinds[line] == Kind::text) {
+    if (n == 0 && plan.kinds[line] == LineKind::text) {
         show_cell(stderr, trim(plan.texts[line]), shown_characters);
         return;
     }
@@ -357,9 +415,7 @@ void say_group(const Plan &plan, const Verdict &v, const Group &g)
     const Refusal &r = refusal_of(g.why);
     put(stderr, "tunelist: ");
     say_lines(g);
-    const bool in_column = r.dependent && v.column != 0 && g.why != Why::no_column && g.why != Why::misaligned &&
-                           g.why != Why::close && g.why != Why::channel_numbers && g.why != Why::too_many;
-    if (in_column)
+    if (r.names_column && v.column != 0)
         say(stderr, ", in column %d,", v.column);
     put(stderr, " ");
     const char *words = g.lines == 1 || r.many[0] == '\0' ? r.one : r.many;
@@ -402,110 +458,182 @@ int say_groups(const Plan &plan, const Verdict &v, Why taken_in = Why::none)
     return count > 0 ? refusal_of(groups[0].why).status : status_done;
 }
 
-// Where the plan has one row of frequencies, how many of its cells are frequencies; else 0.
-int frequencies_in_one_row(const Plan &plan, const Cells &cells)
+// A channel by its plan's name and its own, such as "CCIR channel E5".
+void say_channels_of(std::FILE *to, const Fit &fit, int count)
 {
-    if (std::count(cells.frequency, cells.frequency + plan.count, true) != 1)
-        return 0;
-    const int row = static_cast<int>(std::find(cells.frequency, cells.frequency + plan.count, true) - cells.frequency);
-    const Cell *c = cells.cells + cells.first[row];
-    return static_cast<int>(
-        std::count_if(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; }));
-}
-
-// The cells of a plan for a column beyond the first, where they split at commas that the plan's own cells do not.
-const Cells &cells_beyond_first(const Plan &plan, const Shapes &shapes)
-{
-    static Cells other;
-    static bool read = false;
-    if (!read)
-        read_cells(plan, shapes.beyond_first, other);
-    read = true;
-    return other;
-}
-
-const Cells &cells_for(const Plan &plan, const Shapes &shapes, const Cells &own, int column)
-{
-    const Shape &shape = shape_for(shapes, column);
-    const bool same = shape.split == own.shape.split && shape.decimal_comma == own.shape.decimal_comma;
-    return same ? own : cells_beyond_first(plan, shapes);
-}
-
-// The rows of frequencies whose cell in a column is no frequency: a column with any gives no list.
-int cells_refused(const Plan &plan, const Cells &cells, int column, int &rows)
-{
-    int refused = 0;
-    rows = 0;
-    for (int i = 0; i < plan.count; ++i) {
-        if (!cells.frequency[i])
-            continue;
-        ++rows;
-        const int n = cells.count[i];
-        const int at = column > 0 ? column - 1 : n + column;
-        refused += at < 0 || at >= n || cells.cells[cells.first[i] + at].value != Value::frequency;
-    }
-    return refused;
-}
-
-// Converts the plan with a column: keeps it where it gives a list that no column kept gives, or as the nearest
-// where it comes nearer than any so far. A column with a row of frequencies whose cell is none is not converted.
-void try_column(const Plan &plan, const Cells &cells, int column, Ways &ways, int &nearest_refused)
-{
-    static Verdict tried;
-    int rows = 0;
-    const int refused = cells_refused(plan, cells, column, rows);
-    if (refused == 0)
-        apply_rules(plan, cells, column, tried, true);
-    const int dependent = refused > 0 ? refused : tried.dependent;
-    if (dependent > 0 && dependent < nearest_refused && refused < rows) {
-        nearest_refused = dependent;
-        ways.nearest = column;
-    }
-    if (dependent > 0 || tried.channels == 0)
+    if (fit.plan < 0)
         return;
-    Way w{column, tried.channels, {}};
-    for (int i = 0; i < shown_channels; ++i)
-        w.hz[i] = tried.hz[std::min(i, tried.channels - 1)];
-    w.hz[shown_channels] = tried.hz[tried.channels - 1];
-    const bool known = std::any_of(ways.ways, ways.ways + ways.count, [&](const Way &x) {
-        return x.channels == w.channels && std::equal(std::begin(x.hz), std::end(x.hz), std::begin(w.hz));
-    });
-    if (!known && ways.count < ways_limit)
-        ways.ways[ways.count++] = w;
+    say(to, "%s channel%s ", channel_plan(fit.plan).name, count == 1 || fit.first == fit.last ? "" : "s");
+    put(to, channel(fit.first).name);
+    if (fit.last != fit.first) {
+        put(to, " to ");
+        put(to, channel(fit.last).name);
+    }
+}
+
+// What a reading's frequencies are, in words: "the picture carriers of CCIR channels E5 to E12".
+void say_meaning(std::FILE *to, const Reading &r)
+{
+    if (r.quantity == Quantity::none || r.own) {
+        say(to, "%s", r.quantity == Quantity::none ? "frequencies of no published plan"
+                                                        : r.quantity == Quantity::picture
+                                                              ? "the picture carriers of channels of no published plan"
+                                                              : "the sound carriers of channels of no published plan");
+        return;
+    }
+    const Fit &fit = fit_of(r);
+    say(to, "the %s of ", quantity_words(r.quantity, r.count > 1));
+    say_channels_of(to, fit, r.count);
+    if (fit.fits < r.count)
+        say(to, ", and of %d channel%s of no published plan", r.count - fit.fits, r.count - fit.fits == 1 ? "" : "s");
+    if (r.also != Quantity::none) {
+        say(to, ", or the %s of ", quantity_words(r.also, r.count > 1));
+        say_channels_of(to, r.fits[static_cast<int>(r.also)], r.count);
+    }
 }
 
 // "18 channels, 175.25 to 511.25 MHz", or with its first channels, "175.25, 181.25, 187.25 ... 511.25 MHz".
-void say_channels(const Way &w, bool first_ones)
+void say_list(std::FILE *to, const Way &w, bool first_ones)
 {
-    say(stderr, "%d channel%s, ", w.channels, w.channels == 1 ? "" : "s");
+    say(to, "%d channel%s, ", w.channels, w.channels == 1 ? "" : "s");
     if (w.channels <= shown_channels) {
-        print_hz_list(w.hz, w.channels, true);
+        print_hz_list(to, w.hz, w.channels, true);
     } else if (!first_ones) {
-        print_hz_list(w.hz, 1, false);
-        put(stderr, " to ");
-        print_mhz(stderr, w.hz[shown_channels]);
+        print_hz_list(to, w.hz, 1, false);
+        put(to, " to ");
+        print_mhz(to, w.hz[shown_channels]);
     } else {
-        print_hz_list(w.hz, shown_channels, false);
-        put(stderr, " ... ");
-        print_mhz(stderr, w.hz[shown_channels]);
+        print_hz_list(to, w.hz, shown_channels, false);
+        put(to, " ... ");
+        print_mhz(to, w.hz[shown_channels]);
     }
-    put(stderr, " MHz");
+    put(to, " MHz");
 }
 
-void say_way(const Plan &plan, const Cells &cells, const Way &w, bool first_ones)
+// A way as its user types it, with the header's name of its column: /column 3 /as-written ("Ton").
+void say_options(std::FILE *to, const Plan &plan, const Tables *tables, const Way &w)
 {
-    say(stderr, "/column %d", w.column);
-    const Text name = header_name(plan, cells, w.column);
-    if (!empty(name)) {
-        put(stderr, " (\"");
-        show_cell(stderr, name, shown_characters);
-        put(stderr, "\")");
+    put(to, "");
+    if (w.column != 0)
+        say(to, "/column %d", w.column);
+    if (w.take != Take::as_it_stands) {
+        say(to, "%s%s", w.column != 0 ? " " : "", w.take == Take::pictures ? "/pictures" : "/as-written");
+        if (w.take == Take::pictures && w.plan >= 0)
+            say(to, " %s", channel_plan(w.plan).id);
     }
-    put(stderr, ": ");
-    say_channels(w, first_ones);
+    const Text name = w.column != 0 && tables != nullptr ? header_name(plan, cells_for(*tables, w.column), w.column)
+                                                         : Text{nullptr, nullptr, true};
+    if (name.begin != nullptr && !empty(name)) {
+        put(to, " (\"");
+        show_cell(to, name, shown_characters);
+        put(to, "\")");
+    }
+}
+
+void say_way_words(std::FILE *to, const Plan &plan, const Tables &tables, const Way &w, bool first_ones)
+{
+    say_options(to, plan, &tables, w);
+    put(to, ": ");
+    if (w.take == Take::as_written)
+        put(to, w.column != 0 ? "the column as written" : "the frequencies as written");
+    else
+        say_meaning(to, w.reading);
+    put(to, " (");
+    say_list(to, w, first_ones);
+    put(to, ")");
+}
+
+// What a reading refused as a whole holds: another quantity than picture carriers, or the names of channels.
+void say_whole(const Plan &plan, const Verdict &v, const Meaning &m)
+{
+    Way read{m.column, Take::as_written, -1, m.reading, 0, {}};
+    read.channels = v.channels;
+    for (int i = 0; i < shown_channels && v.channels > 0; ++i)
+        read.hz[i] = v.hz[std::min(i, v.channels - 1)];
+    if (v.channels > 0)
+        read.hz[shown_channels] = v.hz[v.channels - 1];
+    put(stderr, "tunelist: ");
+    if (m.refused == Whole::names) {
+        Group g{Why::none, 0, {}, 0, 0, 0};
+        for (int i = 0; i < plan.count; ++i)
+            if (v.cells->row[i])
+                add_line(g, i);
+        say_lines(g);
+        put(stderr, g.lines == 1 ? " names a channel, not its frequency: take its picture carrier, which an analog "
+                                   "tuner needs, with one of these:\n"
+                                 : " name channels, not their frequencies: take their picture carriers, which an "
+                                   "analog tuner needs, with one of these:\n");
+        return;
+    }
+    if (m.column != 0)
+        say(stderr, "column %d holds ", m.column);
+    else
+        put(stderr, m.reading.count == 1 ? "the plan's frequency is " : "the plan's frequencies are ");
+    say_meaning(stderr, m.reading);
+    put(stderr, " (");
+    say_list(stderr, read, true);
+    say(stderr, "), not %s picture carrier%s, which an analog tuner needs; take one of these:\n",
+        m.reading.count == 1 ? "its" : "their", m.reading.count == 1 ? "" : "s");
+}
+
+// The misprints of a plan of picture carriers, each with the channel whose carrier it lies near.
+void say_misprints(const Verdict &v, const Meaning &m)
+{
+    const Fit &fit = fit_of(m.reading);
+    for (int k = 0; k < m.misprint_count; ++k) {
+        const Misprint &x = m.misprints[k];
+        say(stderr, "tunelist: line %d is ", v.line_of[x.channel] + 1);
+        print_mhz(stderr, v.hz[x.channel]);
+        say(stderr, " MHz, no channel's picture carrier, where the plan's other lines are those of ");
+        say_channels_of(stderr, fit, 2);
+        say(stderr, "; %s's is ", channel(x.meant).name);
+        print_mhz(stderr, channel(x.meant).picture);
+        put(stderr, " MHz: write that, or take the frequencies as written with /as-written\n");
+    }
+}
+
+// The readings of a column counted two ways: by tunelist's cells and by the words that the text shows.
+void say_two_ways(const Plan &plan, const Verdict &v)
+{
+    static unsigned long by_cells[plan_lines];
+    static unsigned long by_words[plan_lines];
+    int cells = 0;
+    int words = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        if (!v.cells->frequency[i])
+            continue;
+        const int n = v.cells->count[i];
+        const Cell *c = v.cells->cells + v.cells->first[i];
+        const int at = cell_index(v.column, n);
+        if (at >= 0 && at < n && c[at].value == Value::frequency)
+            by_cells[cells++] = c[at].hz;
+        const int word = cell_of_word(c, n, v.column);
+        if (word >= 0 && word < n && c[word].value == Value::frequency)
+            by_words[words++] = c[word].hz;
+    }
+    for (int k = 0; k < 2; ++k) {
+        Way w{v.column, Take::as_it_stands, -1, {}, 0, {}};
+        set_way_list(w, k == 0 ? by_cells : by_words, k == 0 ? cells : words);
+        say(stderr, "  counted by %s, column %d holds ", k == 0 ? "cells" : "the words shown", v.column);
+        w.reading = read_meaning(k == 0 ? by_cells : by_words, w.channels);
+        say_meaning(stderr, w.reading);
+        put(stderr, " (");
+        say_list(stderr, w, true);
+        put(stderr, ")\n");
+    }
 }
 
 }  // namespace
+
+void say_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &way)
+{
+    say_way_words(to, plan, tables, way, true);
+}
+
+void say_way_options(std::FILE *to, const Plan &plan, const Way &way)
+{
+    say_options(to, plan, nullptr, way);
+}
 
 int status_of(Why why)
 {
@@ -519,19 +647,25 @@ bool depends_on_column(Why why)
 
 Why why_of(Value value)
 {
-    return reasons[static_cast<int>(value)];
+    const Refusal *r = std::find_if(std::begin(refusals), std::end(refusals),
+                                    [value](const Refusal &x) { return x.value == of(value); });
+    return r != std::end(refusals) ? r->why : Why::none;
+}
+
+Why why_of(LineKind kind)
+{
+    const Refusal *r = std::find_if(std::begin(refusals), std::end(refusals),
+                                    [kind](const Refusal &x) { return x.kind == of(kind); });
+    return r != std::end(refusals) ? r->why : Why::none;
 }
 
 void show_cell(std::FILE *to, Text t, int limit)
 {
-    constexpr unsigned long left_to_right = 0x200E;
-    constexpr unsigned long right_to_left = 0x200F;
     int shown = 0;
     for (const char *p = t.begin; p < t.end && shown < limit;) {
         const int blank = blank_at(p, t.end, t.utf8);
         if (blank > 0 && mark_between_digits({p > t.begin ? p - 1 : p, t.end, t.utf8}) != p) {
-            const unsigned long code = char_at(p, t.end, t.utf8).code;
-            if (code != left_to_right && code != right_to_left) {
+            if (!is_direction_mark(char_at(p, t.end, t.utf8).code)) {
                 put(to, " ");
                 ++shown;
             }
@@ -549,58 +683,29 @@ void show_cell(std::FILE *to, Text t, int limit)
     }
 }
 
-Text header_name(const Plan &plan, const Cells &cells, int column)
+int say_refusals(const Plan &plan, const Tables &tables, const Verdict &verdict, const Meaning &meaning,
+                 const Ways &ways)
 {
-    const Split split = cells.shape.split;
-    Text none{nullptr, nullptr, true};
-    if (split == Split::blanks || cells.shape.source != Source::plan)
-        return none;
-    const int first = cells.first_row;
-    int header = first - 1;
-    while (header >= 0 && (plan.kinds[header] != Kind::text || cells.comment[header] || cells.digit[header]))
-        --header;
-    if (header < 0 || header != first - 1)
-        return none;
-    static Text names[column_limit];
-    const int n = split_line(plan.texts[header], split, names, column_limit);
-    const int at = column > 0 ? column - 1 : n + column;
-    return n > 1 && at >= 0 && at < n ? names[at] : none;
-}
-
-void find_ways(const Plan &plan, const Shapes &shapes, const Cells &cells, const Verdict &verdict, Ways &ways)
-{
-    ways.count = 0;
-    ways.nearest = 0;
-    // A table of one row with several frequencies is none: it is a plan written across, with words among them.
-    const bool split_at_commas = shapes.beyond_first.split != shapes.own.split;
-    if ((cells.widest < 2 || frequencies_in_one_row(plan, cells) > 1) && !split_at_commas)
-        return;
-    const Cells &beyond = split_at_commas ? cells_beyond_first(plan, shapes) : cells;
-    int nearest_refused = plan_lines + 1;
-    for (int k = 1; k <= std::max(cells.widest, beyond.widest); ++k) {
-        for (const int column : {k, -k}) {
-            const Cells &used = column == 1 || column == -1 ? cells : beyond;
-            if (column != verdict.column && k <= used.widest && (column > 0 || used.lengths_differ))
-                try_column(plan, used, column, ways, nearest_refused);
-        }
-    }
-}
-
-int say_refusals(const Plan &plan, const Shapes &shapes, const Verdict &verdict, const Ways &ways)
-{
+    const Cells &cells = *verdict.cells;
     // Channel numbers among the cells of a table pasted a cell a line: every cell lies close to another one, and
     // the advice is to paste the table again.
     int a = 0;
     int b = 0;
-    const bool numbers =
-        verdict.column == 0 && !verdict.cells->table && close_pair(verdict, Why::channel_numbers, a, b);
+    const bool numbers = verdict.column == 0 && !cells.table && cells.shape.cells_a_row == 0 &&
+                         close_pair(verdict, Why::channel_numbers, a, b);
     const int apart = numbers ? std::abs(verdict.line_of[b] - verdict.line_of[a]) : 0;
     if (plan.cut)
         say(stderr, "tunelist: the plan goes on after line %d, longer than any channel plan: the rest was not read\n",
             plan_lines);
-    const int said = say_groups(plan, verdict, apart > 1 ? Why::close : Why::none);
-    const int status = plan.cut ? status_too_many : said;
-    const Cells &cells = *verdict.cells;
+    // The rows of channels' names are said as such, not line by line as numbers that are no frequencies.
+    const int said = meaning.refused == Whole::names ? status_done
+                                                     : say_groups(plan, verdict, apart > 1 ? Why::close : Why::none);
+    int status = plan.cut ? status_too_many : said;
+    if (std::find(verdict.why, verdict.why + plan.count, Why::counted_two_ways) != verdict.why + plan.count)
+        say_two_ways(plan, verdict);
+    say_misprints(verdict, meaning);
+    if (status == status_done && meaning.misprint_count > 0)
+        status = status_not_a_frequency;
     if (apart > 1)
         say(stderr,
             "tunelist: this is a table pasted a cell a line, %d cells a row: copy the frequencies' column alone, or "
@@ -608,30 +713,60 @@ int say_refusals(const Plan &plan, const Shapes &shapes, const Verdict &verdict,
             apart);
     else if (numbers)
         put(stderr, "tunelist: keep only the frequencies: copy the frequencies' column alone\n");
-    const int in_row = frequencies_in_one_row(plan, cells);
+    int in_row = 0;
     const int row = static_cast<int>(std::find(cells.frequency, cells.frequency + plan.count, true) - cells.frequency);
+    if (std::count(cells.frequency, cells.frequency + plan.count, true) == 1) {
+        const Cell *c = cells.cells + cells.first[row];
+        in_row = static_cast<int>(
+            std::count_if(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; }));
+    }
     if (verdict.column == 0 && in_row > 1 && verdict.why[row] == Why::table_row)
         say(stderr,
             "tunelist: line %d holds %d frequencies: where they are your channels, written across one line, keep "
             "only them on it, and tunelist takes them in their order\n",
             row + 1, in_row);
-    if (ways.count == 1) {
-        put(stderr, "tunelist: take the frequencies with ");
-        say_way(plan, cells_for(plan, shapes, cells, ways.ways[0].column), ways.ways[0], false);
-        put(stderr, "\n");
-    } else if (ways.count > 1) {
-        put(stderr, "tunelist: each of these columns gives a list; take the one of your channels:\n");
+    if (meaning.refused != Whole::none || ways.whole_column != 0) {
+        if (meaning.refused != Whole::none) {
+            say_whole(plan, verdict, meaning);
+        } else {
+            static Verdict whole;
+            apply_rules(plan, cells_for(tables, ways.whole_column), ways.whole_column, whole);
+            say_whole(plan, whole, {Whole::column, ways.whole_column, ways.whole, {}, {}, 0});
+        }
         for (int i = 0; i < ways.count; ++i) {
             put(stderr, "  ");
-            say_way(plan, cells_for(plan, shapes, cells, ways.ways[i].column), ways.ways[i], true);
+            say_way_words(stderr, plan, tables, ways.ways[i], true);
+            put(stderr, "\n");
+        }
+        return status == status_done ? status_meaning : status;
+    }
+    if (ways.count == 1) {
+        put(stderr, "tunelist: take ");
+        say_way_words(stderr, plan, tables, ways.ways[0], false);
+        put(stderr, "\n");
+    } else if (ways.count > 1) {
+        put(stderr, ways.pictures ? "tunelist: each of these columns holds picture carriers, which an analog tuner "
+                                    "needs; take the one of your channels:\n"
+                                  : "tunelist: each of these columns gives a list; take the one of your channels:\n");
+        for (int i = 0; i < ways.count; ++i) {
+            put(stderr, "  ");
+            say_way_words(stderr, plan, tables, ways.ways[i], true);
             put(stderr, "\n");
         }
     } else if (ways.nearest != 0 && verdict.column == 0) {
         static Verdict nearest;
-        const Cells &used = cells_for(plan, shapes, cells, ways.nearest);
+        const Cells &used = cells_for(tables, ways.nearest);
         apply_rules(plan, used, ways.nearest, nearest);
-        say(stderr, "tunelist: no column of the table gives a list as it stands; with /column %d, the nearest:\n",
-            ways.nearest);
+        if (ways.pictures) {
+            Reading r{};
+            read_columns(plan, used, &ways.nearest, 1, &r);
+            say(stderr, "tunelist: column %d holds ", ways.nearest);
+            say_meaning(stderr, r);
+            put(stderr, ", which an analog tuner needs; as it stands, it gives no list:\n");
+        } else {
+            say(stderr, "tunelist: no column of the table gives a list as it stands; with /column %d, the nearest:\n",
+                ways.nearest);
+        }
         for (int i = 0; i < plan.count; ++i)
             if (!depends_on_column(nearest.why[i]))
                 nearest.why[i] = Why::none;  // said above

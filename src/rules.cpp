@@ -2,8 +2,9 @@
 // or none, each rule once over the whole plan. The lines above its first row of frequencies and below its last
 // are its header and its notes, and are skipped, as comments are; a line between them without a digit is a
 // heading, an empty one a gap. A row of a table gives the cell of the column taken, where its cells line up with
-// the other rows'; a plan of one cell a line gives each. No two channels may lie less than 3 MHz apart, and at
-// most 499 are set.
+// the other rows'; a plan of one cell a line gives each; a line of words that holds one frequency, as a forum post
+// writes a channel and its frequency, gives it. No two channels may lie less than 3 MHz apart, and at most 499
+// are set.
 
 #include <algorithm>
 #include <iterator>
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr int mhz_limit = 1003;             // whole MHz up to the band's top, 1002
-constexpr unsigned long closest = 3000000;  // no two TV channels of any plan lie closer than 3 MHz apart
+constexpr int mhz_limit = 1003;  // whole MHz up to the band's top, 1002
 
 // What a cell looks like, for telling whether the cells of rows of different lengths stand in the same columns.
 enum class Form { empty, range, text, number };
@@ -24,17 +24,17 @@ Form form_of(const Plan &plan, int line, const Cell &c)
         return Form::empty;
     if (c.value == Value::range)
         return Form::range;
-    const Text t = cell_text(plan, line, c);
-    return *t.begin >= '0' && *t.begin <= '9' ? Form::number : Form::text;
+    return is_digit(*cell_text(plan, line, c).begin) ? Form::number : Form::text;
 }
 
 // A number that may be a frequency written in another way: in kHz, with a decimal comma, in digit groups, with a
-// word after it.
+// word after it, or two of them.
 bool looks_like_frequency(const Cell &c)
 {
     switch (c.value) {
     case Value::word:
         return c.hz != 0;
+    case Value::two_frequencies:
     case Value::comma:
     case Value::too_many_decimals:
     case Value::exponent:
@@ -49,12 +49,13 @@ bool looks_like_frequency(const Cell &c)
     }
 }
 
-void refuse(Verdict &v, int line, Why why, int other)
+void refuse(Verdict &v, int line, Why why, int detail)
 {
     v.why[line] = why;
-    v.other[line] = other;
+    v.detail[line] = detail;
     ++v.refused;
-    v.dependent += depends_on_column(why);
+    // A number in kHz or Hz stops no trial: the whole reading may be in that unit.
+    v.dependent += depends_on_column(why) && !(v.trial && (why == Why::in_khz || why == Why::in_hz));
 }
 
 // Marks the rows of frequencies whose cells do not stand in the same columns as most rows' do, up to the column
@@ -87,9 +88,8 @@ void mark_misaligned(const Plan &plan, const Cells &cells, int column, bool *mis
 // Whether a text holds a number with decimals, as a frequency is often written: 175.25, or 471,25.
 bool has_decimals(Text t)
 {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (const char *p = t.begin + 1; p + 1 < t.end; ++p)
-        if ((*p == '.' || *p == ',') && digit(p[-1]) && digit(p[1]))
+        if ((*p == '.' || *p == ',') && is_digit(p[-1]) && is_digit(p[1]))
             return true;
     return false;
 }
@@ -102,6 +102,29 @@ bool empty_beside_a_number(const Plan &plan, int line, const Cell *c, int n, int
            std::any_of(c, c + n, [&](const Cell &x) { return form_of(plan, line, x) == Form::number; });
 }
 
+// A row of words split at blanks that holds channels and their frequencies, as a forum post writes them: its
+// frequencies, each after a channel's name or number (a dash or a colon between them), or one frequency alone
+// among words. Their count, or 0 where the row is no such line, such as a table's row of several frequencies.
+int channel_frequencies(const Plan &plan, int line, const Cell *c, int n)
+{
+    int frequencies = 0;
+    int marked = 0;  // of them, those after a channel's name or number
+    bool channel = false;  // the cells since the last frequency name a channel
+    for (int k = 0; k < n; ++k) {
+        const Text t = cell_text(plan, line, c[k]);
+        if (c[k].value == Value::frequency) {
+            ++frequencies;
+            marked += channel;
+            channel = false;
+        } else if (looks_like_frequency(c[k]) || c[k].value == Value::range) {
+            return 0;
+        } else if (c[k].value == Value::below_band || (c[k].value == Value::not_a_number && !is_digit(*t.begin))) {
+            channel = true;  // 22, K25, ČT1
+        }
+    }
+    return frequencies == 1 || (frequencies > 1 && marked == frequencies) ? frequencies : 0;
+}
+
 // Reads a row of the plan into the verdict: its channel, or why it is refused.
 void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligned, Verdict &v)
 {
@@ -111,11 +134,26 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         v.hz[v.channels] = cell.hz;
         v.line_of[v.channels++] = i;
     };
-    const int at = v.column == 0 ? 0 : v.column > 0 ? v.column - 1 : n + v.column;
+    const int at = cell_index(v.column, n);
     const bool has_cell = at >= 0 && at < n;
+    // A column counted from the start where a cell of several words stands before it: the user may count the
+    // words that the text shows.
+    const int word = v.column > 0 && cells.words_differ ? cell_of_word(c, n, v.column) : at;
+    if (word != at && word >= 0 && word < n && c[word].value == Value::frequency) {
+        refuse(v, i, Why::counted_two_ways, word);
+        return;
+    }
     // A row whose cell holds a frequency, as most do: the cell of the column taken, or a row of one cell.
     if ((v.column != 0 || n == 1) && has_cell && !misaligned[i] && c[at].value == Value::frequency) {
         take(c[at]);
+        return;
+    }
+    if (v.column == 0 && n > 1 && cells.shape.split == Split::blanks && cells.frequency[i] &&
+        channel_frequencies(plan, i, c, n) > 0) {
+        std::for_each(c, c + n, [&](const Cell &x) {
+            if (x.value == Value::frequency)
+                take(x);
+        });
         return;
     }
     const bool near =
@@ -214,7 +252,8 @@ void refuse_close(const Plan &plan, Verdict &v)
 // Whether the plan is one line of frequencies: a row of cells, each a frequency, and no other row.
 bool is_across(const Plan &plan, const Cells &cells)
 {
-    if (cells.shape.split == Split::tabs || cells.shape.split == Split::bars || cells.shape.source != Source::plan)
+    if (cells.shape.split == Split::tabs || cells.shape.split == Split::bars || cells.shape.source != Source::plan ||
+        cells.shape.cells_a_row > 0)
         return false;
     int rows = 0;
     int row = 0;
@@ -230,34 +269,18 @@ bool is_across(const Plan &plan, const Cells &cells)
 }
 
 // Reads a line of the plan that is no row into the verdict; inside, where it lies between two rows of frequencies.
-void read_line(const Plan &plan, const Cells &cells, int i, bool inside, Verdict &v)
+void read_other_line(const Plan &plan, const Cells &cells, int i, bool inside, Verdict &v)
 {
-    switch (plan.kinds[i]) {
-    case Kind::utf16_mark:
-        refuse(v, i, Why::utf16_mark, 0);
-        break;
-    case Kind::nul:
-        refuse(v, i, Why::nul, 0);
-        break;
-    case Kind::too_long:
-        refuse(v, i, Why::too_long, 0);
-        break;
-    case Kind::ctrl_z:
-        refuse(v, i, Why::ctrl_z, 0);
-        break;
-    case Kind::empty:
-        if (inside && cells.shape.source == Source::plan)
-            refuse(v, i, Why::gap, 0);
-        break;
-    case Kind::text:
-        if (!cells.comment[i] && !cells.digit[i] && inside)
-            refuse(v, i, Why::heading, 0);
-        break;
-    }
+    const LineKind kind = plan.kinds[i];
+    if (cells.part[i] || (kind == LineKind::text && (cells.comment[i] || cells.digit[i] || !inside)))
+        return;
+    if (kind == LineKind::empty && (!inside || cells.shape.source != Source::plan))
+        return;
+    refuse(v, i, why_of(kind), 0);
 }
 
 // A scan file names a frequency under each service of its channel: each counts once, where it comes first.
-void count_each_once(Verdict &v)
+int each_once(Verdict &v)
 {
     int kept = 0;
     for (int c = 0; c < v.channels; ++c) {
@@ -266,7 +289,37 @@ void count_each_once(Verdict &v)
         v.hz[kept] = v.hz[c];
         v.line_of[kept++] = v.line_of[c];
     }
-    v.channels = kept;
+    return kept;
+}
+
+// A reading whose numbers are all frequencies in kHz, or all in Hz, none of them one in MHz, is read so: its
+// refused numbers become its channels.
+Value read_in_khz_or_hz(const Plan &plan, const Cells &cells, Verdict &v)
+{
+    if (v.channels > 0 || v.refused == 0 || v.across)
+        return Value::frequency;
+    Value unit = Value::frequency;
+    for (int i = 0; i < plan.count; ++i) {
+        if (v.why[i] == Why::none)
+            continue;
+        const Why why = v.why[i];
+        const Value value = why == Why::in_khz ? Value::in_khz : why == Why::in_hz ? Value::in_hz : Value::empty;
+        if (value == Value::empty || (unit != Value::frequency && unit != value))
+            return Value::frequency;
+        unit = value;
+    }
+    for (int i = 0; i < plan.count; ++i) {
+        if (v.why[i] == Why::none)
+            continue;
+        const int n = cells.count[i];
+        const Cell &c = cells.cells[cells.first[i] + (v.column == 0 ? v.detail[i] : cell_index(v.column, n))];
+        v.hz[v.channels] = c.hz;
+        v.line_of[v.channels++] = i;
+        v.why[i] = Why::none;
+    }
+    v.refused = 0;
+    v.dependent = 0;
+    return unit;
 }
 
 }  // namespace
@@ -279,6 +332,7 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v, b
     v.channels = 0;
     v.refused = 0;
     v.dependent = 0;
+    v.unit_read = Value::frequency;
     std::fill(v.why, v.why + plan.count, Why::none);
 
     v.across = column == 0 && is_across(plan, cells);
@@ -291,12 +345,25 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v, b
         if (cells.row[i])
             read_row(plan, cells, i, misaligned, v);
         else
-            read_line(plan, cells, i, i > cells.first_row && i < cells.last_row, v);
+            read_other_line(plan, cells, i, i > cells.first_row && i < cells.last_row, v);
     }
+    // A table pasted a cell a line whose rows mostly repeat the same cells, but not here: it cannot be read as
+    // its rows until that line is mended.
+    if (column == 0 && cells.pattern_broken >= 0 && v.refused > 0 && v.why[cells.pattern_broken] == Why::none)
+        refuse(v, cells.pattern_broken, Why::pattern_broken, cells.pattern_cells);
     if (trial && v.dependent > 0)
         return;
+    v.unit_read = read_in_khz_or_hz(plan, cells, v);
+    if (trial) {
+        // Numbers in kHz or Hz among frequencies in MHz.
+        v.dependent += static_cast<int>(std::count_if(v.why, v.why + plan.count, [](Why w) {
+            return w == Why::in_khz || w == Why::in_hz;
+        }));
+        if (v.dependent > 0)
+            return;
+    }
     if (cells.shape.source != Source::plan)
-        count_each_once(v);
+        v.channels = each_once(v);
     refuse_close(plan, v);
     for (int c = channel_limit; c < v.channels; ++c)
         if (v.why[v.line_of[c]] == Why::none)

@@ -11,12 +11,6 @@
 namespace {
 
 constexpr int most_group = 3;  // digits after a decimal comma that may stand for kHz: 471,250 is 471.25 either way
-constexpr unsigned decimal_base = 10;
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // A comma in a line outside double quotes, by what stands around it.
 enum class Comma {
@@ -26,28 +20,14 @@ enum class Comma {
     separator     // anything else, such as 21,474,x or 1,"521,25"
 };
 
-// Whether the digits and commas from p to end are a number in digit groups, such as 474,000,000: one to three
-// digits, then two groups of three or more, each after a comma; and one that lies in the band, in hertz or in kHz.
-// A CSV's row of whole numbers, such as 21,474,482, looks the same.
+// Whether the digits and commas from p to end are a number in digit groups, such as 474,000,000, and one that
+// lies in the band, in hertz or in kHz. A CSV's row of whole numbers, such as 21,474,482, looks the same.
 bool is_grouped_frequency(const char *p, const char *end)
 {
     constexpr unsigned long long khz = 1000;
     unsigned long long digits = 0;
-    int groups = -1;  // the groups after the first
-    int run = 0;      // the digits of the group so far
-    for (; p < end; ++p) {
-        if (*p == ',') {
-            if (run == 0 || run > most_group || (groups >= 0 && run != most_group))
-                return false;
-            ++groups;
-            run = 0;
-            continue;
-        }
-        digits = digits * decimal_base + static_cast<unsigned>(*p - '0');
-        ++run;
-    }
-    const auto in_band = [](unsigned long long hz) { return hz >= band_lowest && hz <= band_highest; };
-    return groups >= 1 && run == most_group && (in_band(digits) || in_band(digits * khz));
+    const char *after = nullptr;
+    return digit_groups_at(p, end, ',', digits, after) && after == end && (in_band(digits) || in_band(digits * khz));
 }
 
 Comma comma_at(const char *p, const char *begin, const char *end)
@@ -101,14 +81,6 @@ void read_marks(Text t, Marks &marks)
     }
 }
 
-// Whether a line starts as a comment does: with #, or // (a ; too, where the rows do not split at semicolons).
-// A # followed by a digit is a channel's mark, as in #4, not a comment.
-bool starts_comment(Text t)
-{
-    return (t.end - t.begin >= 1 && *t.begin == '#' && (t.end - t.begin == 1 || !is_digit(t.begin[1]))) ||
-           (t.end - t.begin >= 2 && std::strncmp(t.begin, "//", 2) == 0);
-}
-
 const char *find(Text t, char c)
 {
     return static_cast<const char *>(std::memchr(t.begin, c, static_cast<std::size_t>(t.end - t.begin)));
@@ -160,7 +132,8 @@ Seen look_at_rows(const Plan &plan)
     int conf = 0;
     for (int i = 0; i < plan.count; ++i) {
         const Text t = trim(plan.texts[i]);
-        if (plan.kinds[i] != Kind::text || !has_digit(t) || starts_comment(t))
+        // A ; at a row's start is a comment only where the rows do not split at semicolons, which they may.
+        if (plan.kinds[i] != LineKind::text || !has_digit(t) || is_comment(t, true))
             continue;
         if (is_scan_frequency(t))
             seen.source = Source::scan_file;
@@ -192,7 +165,7 @@ bool gives_frequency(Text t, Source source)
 Shapes shapes_of(const Plan &plan)
 {
     const Seen seen = look_at_rows(plan);
-    Shape shape{seen.source, Split::blanks, false};
+    Shape shape{seen.source, Split::blanks, false, 0};
     if (seen.tabs || seen.bars || seen.semicolons) {
         // Between tabs, bars or semicolons a comma between digits can only be a decimal comma: 303,25.
         shape.split = seen.tabs ? Split::tabs : seen.bars ? Split::bars : Split::semicolons;
@@ -207,6 +180,6 @@ Shapes shapes_of(const Plan &plan)
     // their commas: the comma of 21,474 splits a channel from its frequency.
     Shape beyond = shape;
     if (shape.split == Split::blanks && shape.decimal_comma && !seen.spaced)
-        beyond = {seen.source, Split::commas, false};
+        beyond = {seen.source, Split::commas, false, 0};
     return {shape, beyond};
 }

@@ -16,23 +16,21 @@
 #include <cstring>
 #include <iterator>
 
-#include "tunelist.h"
+#include "channels.h"
 
 namespace {
 
 constexpr char help_option[] = "/?";
 constexpr char column_option[] = "/column";
+constexpr char pictures_option[] = "/pictures";
+constexpr char as_written_option[] = "/as-written";
+constexpr char ways_option[] = "/ways";
 constexpr char export_option[] = "/export";
 constexpr int decimal_base = 10;
 
-int convert_plan()
+int name_ways()
 {
-    return convert(0, false);
-}
-
-int name_columns()
-{
-    return convert(0, true);
+    return convert({0, Take::as_it_stands, -1, true});
 }
 
 int export_to_output()
@@ -45,8 +43,9 @@ struct Option {
     const char *name;
     int (*run)();  // cppcheck-suppress unusedStructMember ; main calls it
 };
-constexpr Option options[] = {{"/show", show_list},  {"/check", check},          {export_option, export_to_output},
-                              {"/copy", check_copy}, {"/columns", name_columns}, {"/spaces", show_spaces}};
+constexpr Option options[] = {{"/show", show_list},  {"/check", check},   {export_option, export_to_output},
+                              {"/copy", check_copy}, {"/ways", name_ways}, {"/spaces", show_spaces},
+                              {"/plans", show_plans}};
 
 constexpr char usage[] = "use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt "
                          "to convert column N of a table, tunelist /show < list.txt to show a list, tunelist /check "
@@ -118,8 +117,7 @@ constexpr char help[] =
 bool is_option(const char *arg, const char *option)
 {
     for (; *option != '\0'; ++arg, ++option) {
-        const char c = *arg >= 'A' && *arg <= 'Z' ? static_cast<char>(*arg - 'A' + 'a') : *arg;
-        if (c != *option)
+        if (ascii_lower(*arg) != *option)
             return false;
     }
     return *arg == '\0';
@@ -143,19 +141,47 @@ int column_number(const char *arg)
     return n <= column_limit ? sign * n : 0;
 }
 
-// Says which argument is not understood, the first that is not where it could be.
-int not_understood(int argc, char **argv)
+// The plan that /pictures names, such as ccir, in any letter case; -1 for none.
+int plan_named(const char *arg)
+{
+    for (int p = 0; p < channel_plan_count(); ++p)
+        if (is_option(arg, channel_plan(p).id))
+            return p;
+    return -1;
+}
+
+// A conversion's command line, from its first argument: /column N, then /pictures with a plan or none, or
+// /as-written, then /ways; the place of the first argument that is none of these, or argc.
+int read_conversion(int argc, char **argv, Conversion &c)
 {
     int at = 1;
-    if (argc > 2 && option_of(argv[1]) != nullptr)
-        at = 2;
-    if (argc > 2 && is_option(argv[1], column_option))
-        at = column_number(argv[2]) != 0 ? 3 : 2;
-    if (argc > 3 && is_option(argv[1], export_option))
-        at = 3;
-    const char *arg = argv[at];
+    if (at < argc && is_option(argv[at], column_option)) {
+        if (at + 1 == argc || column_number(argv[at + 1]) == 0)
+            return at + 1 == argc ? at : at + 1;
+        c.column = column_number(argv[at + 1]);
+        at += 2;
+    }
+    if (at < argc && is_option(argv[at], pictures_option)) {
+        c.take = Take::pictures;
+        ++at;
+        if (at < argc && plan_named(argv[at]) >= 0)
+            c.plan = plan_named(argv[at++]);
+    } else if (at < argc && is_option(argv[at], as_written_option)) {
+        c.take = Take::as_written;
+        ++at;
+    }
+    if (at < argc && is_option(argv[at], ways_option) && at > 1) {
+        c.ways = true;
+        ++at;
+    }
+    return at;
+}
+
+// Says which argument is not understood, the first that is not where it could be.
+int not_understood(int at, char **argv)
+{
     put(stderr, "tunelist: ");
-    show_name(stderr, arg);
+    show_name(stderr, argv[at]);
     say(stderr, " is not understood: %s\n", usage);
     return status_usage;
 }
@@ -165,17 +191,20 @@ int not_understood(int argc, char **argv)
 int main(int argc, char **argv)
 {
     read_bytes();
-    if (argc == 1)
-        return convert_plan();
     if (argc == 2 && std::strcmp(argv[1], help_option) == 0) {
         put(stdout, help);
         return finish(status_done);
     }
     if (argc == 2 && option_of(argv[1]) != nullptr)
         return option_of(argv[1])->run();
-    if (argc == 3 && is_option(argv[1], column_option) && column_number(argv[2]) != 0)
-        return convert(column_number(argv[2]), false);
     if (argc == 3 && is_option(argv[1], export_option))
         return export_plan(argv[2]);
-    return not_understood(argc, argv);
+    Conversion conversion{0, Take::as_it_stands, -1, false};
+    const int at = read_conversion(argc, argv, conversion);
+    if (at < argc) {
+        const bool option_first = argc > 2 && option_of(argv[1]) != nullptr && at == 1;
+        const bool export_beyond = argc > 3 && is_option(argv[1], export_option);
+        return not_understood(export_beyond ? 3 : option_first ? 2 : at, argv);
+    }
+    return convert(conversion);
 }

@@ -22,6 +22,7 @@ constexpr int status_utf16 = 8;
 constexpr int status_usage = 9;
 constexpr int status_other_space = 10;
 constexpr int status_table = 11;
+constexpr int status_meaning = 12;
 
 constexpr int line_size = 256;      // room for 255 characters, enough for a table's row, and a NUL
 constexpr int column_limit = 99;    // the most cells of a row that tunelist reads, and the highest /column N
@@ -101,9 +102,20 @@ void complain(const char *what);
 // Standard output written, or the reason that it could not be: the status to end with.
 int finish(int status);
 
-// tunelist < mhz.txt > list.txt, or with a column, tunelist /column N < table.txt > list.txt (N below 0 counts
-// from a row's end); with columns, tunelist /columns < table.txt, the columns of a table that give a list.
-int convert(int column, bool columns);
+// How a conversion takes the frequencies: as they stand; as the picture carriers of the channels that they are
+// another quantity of, such as their centres, or that they name (/pictures); or as written (/as-written).
+enum class Take : unsigned char { as_it_stands, pictures, as_written };
+struct Conversion {
+    int column;  // the column of a table, or 0; below 0 it counts from a row's end
+    Take take;
+    int plan;   // the channel plan whose picture carriers /pictures takes, or -1 for the one that fits
+    bool ways;  // /ways: the ways out of a refusal, for a script to ask among them
+};
+// tunelist < mhz.txt > list.txt, tunelist /column N < table.txt > list.txt, tunelist /ways < table.txt ...
+int convert(const Conversion &conversion);
+
+// tunelist /plans, the channels of the plans that tunelist knows
+int show_plans();
 
 // tunelist /show < list.txt
 int show_list();

@@ -1,0 +1,422 @@
+// The fifth stage of a conversion: what a reading's frequencies are, as a person who knows the channel plans
+// reads them. Each frequency is held against every quantity of every channel of the published plans (channels.h):
+// 175.25 MHz is the picture carrier of CCIR channel E5, 179.75 the sound carrier of US channel 7, 128.5 the centre
+// of S4. A table's column is read by its values, its header's words (Bild, Ton, Mitte, изображения, תמונה ...)
+// and the other columns of its rows: a cell a system's sound offset above another is that channel's sound. A
+// frequency that is no plan's picture carrier, with decimals unlike the rest, beside one of the plan that the
+// rest fit, is a misprint; a column of names such as E5 or СК 3 names channels.
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "plan.h"
+
+namespace {
+
+constexpr int plans_limit = 16;
+
+// The words of a header that name a quantity, in lower case, in UTF-8, each where a word starts.
+struct HeaderWord {
+    const char *word;
+    Quantity quantity;
+};
+constexpr HeaderWord header_words[] = {
+    {"bild", Quantity::picture},
+    {"vision", Quantity::picture},
+    {"video", Quantity::picture},
+    {"v\xC3\xAD"
+     "deo",
+     Quantity::picture},  // vídeo
+    {"picture", Quantity::picture},
+    {"image", Quantity::picture},
+    {"obraz", Quantity::picture},
+    {"\xD0\xB8\xD0\xB7\xD0\xBE\xD0\xB1\xD1\x80\xD0\xB0\xD0\xB6", Quantity::picture},  // изображ
+    {"\xD0\xB2\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE", Quantity::picture},                  // видео
+    {"\xD7\xAA\xD7\x9E\xD7\x95\xD7\xA0\xD7\x94", Quantity::picture},                  // תמונה
+    {"ton", Quantity::sound},
+    {"audio", Quantity::sound},
+    {"sound", Quantity::sound},
+    {"son", Quantity::sound},
+    {"suono", Quantity::sound},
+    {"zvuk", Quantity::sound},
+    {"\xD0\xB7\xD0\xB2\xD1\x83\xD0\xBA", Quantity::sound},  // звук
+    {"\xD7\xA7\xD7\x95\xD7\x9C", Quantity::sound},          // קול
+    {"mitte", Quantity::centre},
+    {"centre", Quantity::centre},
+    {"center", Quantity::centre},
+    {"centro", Quantity::centre},
+    {"central", Quantity::centre},
+    {"\xD1\x86\xD0\xB5\xD0\xBD\xD1\x82\xD1\x80", Quantity::centre},  // центр
+    {"\xD1\x81\xD1\x80\xD0\xB5\xD0\xB4\xD0\xBD", Quantity::centre},  // средн
+    {"\xD7\x9E\xD7\xA8\xD7\x9B\xD7\x96", Quantity::centre},          // מרכז
+    {"low", Quantity::lower_edge},
+    {"unter", Quantity::lower_edge},
+    {"\xD0\xBD\xD0\xB8\xD0\xB6\xD0\xBD", Quantity::lower_edge},  // нижн
+    {"upper", Quantity::upper_edge},
+    {"high edge", Quantity::upper_edge},
+    {"ober", Quantity::upper_edge},
+    {"\xD0\xB2\xD0\xB5\xD1\x80\xD1\x85\xD0\xBD", Quantity::upper_edge},  // верхн
+};
+
+// The quantity that a header's cell names, such as Bildträger or Несущая звука; none for none.
+Quantity header_quantity(Text t)
+{
+    char lowered[line_size];
+    int n = 0;
+    bool starts[line_size] = {};
+    bool letter_before = false;
+    for (const char *p = t.begin; p < t.end && n < line_size - 4;) {
+        const Char c = char_at(p, t.end, t.utf8);
+        const unsigned long code = lower(c.code);
+        const bool letter = is_letter(code);
+        starts[n] = letter && !letter_before;
+        letter_before = letter;
+        constexpr unsigned long two_bytes = 0x800;
+        if (code < ascii_end) {
+            lowered[n++] = static_cast<char>(code);
+        } else if (code < two_bytes) {
+            lowered[n++] = static_cast<char>(0xC0 | (code >> 6));
+            lowered[n++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            lowered[n++] = '?';
+        }
+        p += c.size;
+    }
+    for (const HeaderWord &w : header_words) {
+        const auto size = static_cast<int>(std::strlen(w.word));
+        for (int at = 0; at + size <= n; ++at)
+            if (starts[at] && std::memcmp(lowered + at, w.word, static_cast<std::size_t>(size)) == 0)
+                return w.quantity;
+    }
+    return Quantity::none;
+}
+
+// The frequencies' distance, in either order.
+unsigned long distance(unsigned long a, unsigned long b)
+{
+    return a > b ? a - b : b - a;
+}
+
+// The offset from a picture carrier at which a quantity of a system's channels lies, where the system has it.
+long offset_of(const Channel &c, Quantity q)
+{
+    const unsigned long hz = quantity_of(c, q);
+    return hz == 0 ? 0 : static_cast<long>(hz) - static_cast<long>(c.picture);
+}
+
+// The sound offsets of the TV systems, for telling a channel's sound carrier beside its picture carrier where
+// neither is any plan's: M's, B/G's, I's, D/K's and L's.
+constexpr long sound_offsets[] = {4500000, 5500000, 6000000, 6500000};
+
+}  // namespace
+
+Reading read_meaning(const unsigned long *hz, int count)
+{
+    static int score[plans_limit][quantity_count];
+    static int first[plans_limit][quantity_count];
+    static int last[plans_limit][quantity_count];
+    static int stamp[plans_limit][quantity_count];
+    const int plans = channel_plan_count();
+    for (int p = 0; p < plans; ++p) {
+        std::fill(std::begin(score[p]), std::end(score[p]), 0);
+        std::fill(std::begin(stamp[p]), std::end(stamp[p]), 0);
+    }
+    Match matches[matches_limit];
+    for (int v = 0; v < count; ++v) {
+        const int n = matches_of(hz[v], matches);
+        for (int m = 0; m < n; ++m) {
+            const int p = channel(matches[m].channel).plan;
+            const auto q = static_cast<int>(matches[m].quantity);
+            if (stamp[p][q] == v + 1)
+                continue;
+            stamp[p][q] = v + 1;
+            if (score[p][q]++ == 0)
+                first[p][q] = matches[m].channel;
+            last[p][q] = matches[m].channel;
+        }
+    }
+    Reading r{};
+    r.count = count;
+    for (int p = 0; p < plans; ++p)
+        if (count > 0 && score[p][static_cast<int>(Quantity::picture)] == count)
+            r.fitting |= 1U << static_cast<unsigned>(p);
+    for (int q = 0; q < quantity_count; ++q) {
+        Fit best{-1, 0, -1, -1};
+        for (int p = 0; p < plans; ++p)
+            if (score[p][q] > best.fits)
+                best = {p, score[p][q], first[p][q], last[p][q]};
+        r.fits[q] = best;
+    }
+    // What they are: picture carriers where every one is a plan's, else another quantity that every one is; or
+    // picture carriers still where two in three of them at least are a plan's, the others channels of the
+    // operator's own or misprints.
+    r.quantity = Quantity::none;
+    r.also = Quantity::none;
+    for (int q = 0; q < quantity_count && count > 0; ++q) {
+        if (r.fits[q].fits != count)
+            continue;
+        if (r.quantity == Quantity::none)
+            r.quantity = static_cast<Quantity>(q);
+        else if (r.also == Quantity::none)
+            r.also = static_cast<Quantity>(q);
+    }
+    const Fit &pictures = r.fits[static_cast<int>(Quantity::picture)];
+    if (r.quantity == Quantity::none && pictures.fits >= 3 && 3 * pictures.fits >= 2 * count)
+        r.quantity = Quantity::picture;
+    return r;
+}
+
+int channel_of(unsigned long hz, int plan, Quantity q)
+{
+    Match matches[matches_limit];
+    const int n = matches_of(hz, matches);
+    int best = -1;
+    for (int m = 0; m < n; ++m) {
+        const Channel &c = channel(matches[m].channel);
+        if (c.plan == plan && matches[m].quantity == q &&
+            (best < 0 || distance(quantity_of(c, q), hz) < distance(quantity_of(channel(best), q), hz)))
+            best = matches[m].channel;
+    }
+    return best;
+}
+
+bool pictures_of(const unsigned long *hz, int count, int plan, Quantity q, unsigned long *pictures)
+{
+    for (int v = 0; v < count; ++v) {
+        const int c = channel_of(hz[v], plan, q);
+        if (c < 0)
+            return false;
+        pictures[v] = channel(c).picture;
+    }
+    return true;
+}
+
+int other_plans(const unsigned long *hz, int count, const Reading &r, int *plans, int limit)
+{
+    const Fit &fit = fit_of(r);
+    int found = 0;
+    for (int p = 0; p < channel_plan_count() && found < limit; ++p) {
+        if (p == fit.plan)
+            continue;
+        bool same = true;  // the same picture carriers as the plan's
+        bool fits = true;
+        for (int v = 0; v < count && fits; ++v) {
+            const int c = channel_of(hz[v], p, r.quantity);
+            const int mine = channel_of(hz[v], fit.plan, r.quantity);
+            fits = c >= 0;
+            same = same && fits && mine >= 0 && distance(channel(c).picture, channel(mine).picture) <= tolerance;
+        }
+        // Another plan with the same carriers is no other way; one of those found first may have them already.
+        bool known = false;
+        for (int k = 0; k < found && fits && !same; ++k) {
+            bool alike = true;
+            for (int v = 0; v < count && alike; ++v)
+                alike = distance(channel(channel_of(hz[v], p, r.quantity)).picture,
+                                 channel(channel_of(hz[v], plans[k], r.quantity)).picture) <= tolerance;
+            known = known || alike;
+        }
+        if (fits && !same && !known)
+            plans[found++] = p;
+    }
+    return found;
+}
+
+void read_columns(const Plan &plan, const Cells &cells, const int *columns, int count, Reading *readings)
+{
+    // Each column's frequencies, row by row: 0 where a row holds none in it.
+    static unsigned long values[ways_limit][plan_lines];
+    static unsigned long listed[plan_lines];
+    int rows = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        if (!cells.frequency[i])
+            continue;
+        const int n = cells.count[i];
+        for (int k = 0; k < count; ++k) {
+            const int at = cell_index(columns[k], n);
+            const Cell *c = at >= 0 && at < n ? cells.cells + cells.first[i] + at : nullptr;
+            values[k][rows] = c != nullptr && c->value == Value::frequency ? c->hz : 0;
+        }
+        ++rows;
+    }
+    for (int k = 0; k < count; ++k) {
+        int n = 0;
+        for (int r = 0; r < rows; ++r)
+            if (values[k][r] != 0)
+                listed[n++] = values[k][r];
+        readings[k] = read_meaning(listed, n);
+        // The header's words tell apart two quantities that the values fit alike, as HRC's picture carriers and
+        // the standard plan's lower edges.
+        const Quantity named = header_quantity(header_name(plan, cells, columns[k]));
+        Reading &r = readings[k];
+        if (named != Quantity::none && r.also != Quantity::none && (named == r.also || named == r.quantity)) {
+            r.quantity = named;
+            r.also = Quantity::none;
+        }
+        if (named != Quantity::none && r.quantity == Quantity::none) {
+            r.quantity = named;  // channels of no plan, which the header names
+            r.own = true;
+        }
+    }
+    // The columns of the same rows: a column a constant offset above a column of picture carriers is their sound,
+    // centre or edge; where neither is any plan's, a sound offset of a system between them shows a picture carrier
+    // and its sound.
+    for (int a = 0; a < count; ++a) {
+        for (int b = 0; b < count; ++b) {
+            if (a == b)
+                continue;
+            long offset = 0;
+            int shared = 0;
+            bool constant = true;
+            for (int r = 0; r < rows && constant; ++r) {
+                if (values[a][r] == 0 || values[b][r] == 0)
+                    continue;
+                const long d = static_cast<long>(values[b][r]) - static_cast<long>(values[a][r]);
+                constant = shared == 0 || distance(static_cast<unsigned long>(d + 2000000000L),
+                                                   static_cast<unsigned long>(offset + 2000000000L)) <= tolerance;
+                offset = shared == 0 ? d : offset;
+                ++shared;
+            }
+            if (!constant || shared < 2 || offset == 0)
+                continue;
+            Reading &ra = readings[a];
+            Reading &rb = readings[b];
+            const auto near = [offset](long wanted) {
+                return wanted != 0 && distance(static_cast<unsigned long>(offset + 2000000000L),
+                                               static_cast<unsigned long>(wanted + 2000000000L)) <= tolerance;
+            };
+            // Of the plans whose picture carriers the column is, the one whose sound lies where the other column's
+            // does, as the UK's 6 MHz from CCIR's 5.5.
+            Fit &pictures = ra.fits[static_cast<int>(Quantity::picture)];
+            for (int p = 0; ra.quantity == Quantity::picture && p < channel_plan_count(); ++p) {
+                const Channel &mine = channel(pictures.first);
+                if ((ra.fitting >> static_cast<unsigned>(p) & 1U) == 0 || near(offset_of(mine, Quantity::sound)))
+                    continue;
+                const int c = channel_of(mine.picture, p, Quantity::picture);
+                if (c >= 0 && near(offset_of(channel(c), Quantity::sound))) {
+                    pictures = {p, pictures.fits, c, channel_of(channel(pictures.last).picture, p, Quantity::picture)};
+                    break;
+                }
+            }
+            if (ra.quantity == Quantity::picture && ra.also == Quantity::none && fit_of(ra).plan >= 0) {
+                const Channel &c = channel(fit_of(ra).first);
+                for (const Quantity q : {Quantity::sound, Quantity::second_sound, Quantity::colour, Quantity::centre,
+                                         Quantity::lower_edge, Quantity::upper_edge}) {
+                    if (near(offset_of(c, q)) && rb.quantity != Quantity::picture) {
+                        rb.quantity = q;
+                        rb.also = Quantity::none;
+                    }
+                }
+            }
+            // Two quantities that the values fit alike: the picture carrier that the other column's lower edge,
+            // or sound carrier, stands beside.
+            if (ra.also != Quantity::none && rb.quantity == Quantity::picture && rb.also == Quantity::none &&
+                near(static_cast<long>(1250000)) && (ra.also == Quantity::lower_edge || ra.quantity == Quantity::lower_edge)) {
+                ra.quantity = Quantity::lower_edge;
+                ra.also = Quantity::none;
+            }
+            if (ra.quantity == Quantity::none && rb.quantity == Quantity::none &&
+                std::any_of(std::begin(sound_offsets), std::end(sound_offsets), near)) {
+                ra.quantity = Quantity::picture;
+                ra.own = true;
+                rb.quantity = Quantity::sound;
+                rb.own = true;
+            }
+        }
+    }
+}
+
+int find_misprints(const Verdict &verdict, const Reading &reading, Misprint *misprints)
+{
+    const Fit &fit = reading.fits[static_cast<int>(Quantity::picture)];
+    if (reading.quantity != Quantity::picture || fit.plan < 0 || fit.fits == reading.count || fit.fits < 2)
+        return 0;
+    int found = 0;
+    Match matches[matches_limit];
+    for (int c = 0; c < verdict.channels && found < misprints_limit; ++c) {
+        const unsigned long hz = verdict.hz[c];
+        const int n = matches_of(hz, matches);
+        if (std::any_of(matches, matches + n, [](const Match &m) { return m.quantity == Quantity::picture; }))
+            continue;
+        const unsigned long decimals = hz % hz_per_mhz;
+        bool alike = false;
+        for (int other = 0; other < verdict.channels && !alike; ++other)
+            alike = other != c && verdict.hz[other] % hz_per_mhz == decimals;
+        if (alike)
+            continue;  // a channel of the operator's own, written as the rest are
+        int meant = -1;
+        for (int k = 0; k < channel_count(); ++k) {
+            const Channel &ch = channel(k);
+            if (ch.plan == fit.plan && distance(ch.picture, hz) <= hz_per_mhz &&
+                (meant < 0 || distance(ch.picture, hz) < distance(channel(meant).picture, hz)))
+                meant = k;
+        }
+        if (meant >= 0)
+            misprints[found++] = {c, meant};
+    }
+    return reading.count - found >= 2 ? found : 0;
+}
+
+namespace {
+
+// The text of a row that may name a channel: the cell of the column, or the whole line where none is taken.
+Text name_text(const Plan &plan, const Cells &cells, int column, int line)
+{
+    const int n = cells.count[line];
+    if (column == 0 || cells.shape.cells_a_row > 0)
+        return column == 0 ? trim(plan.texts[line]) : Text{nullptr, nullptr, true};
+    const int at = cell_index(column, n);
+    return at >= 0 && at < n ? cell_text(plan, line, cells.cells[cells.first[line] + at]) : Text{nullptr, nullptr, true};
+}
+
+}  // namespace
+
+bool read_names(const Plan &plan, const Cells &cells, int column, Names &names)
+{
+    names.rows = 0;
+    names.plan_count = 0;
+    static int named[plans_limit];
+    static unsigned long pictures[plans_limit][plan_lines];
+    const int plans = channel_plan_count();
+    std::fill(named, named + plans, 0);
+    for (int i = 0; i < plan.count; ++i) {
+        if (!cells.row[i])
+            continue;
+        if (cells.frequency[i])
+            return false;
+        const Text t = name_text(plan, cells, column, i);
+        if (t.begin == nullptr)
+            return false;
+        for (int p = 0; p < plans; ++p) {
+            const int c = named[p] == names.rows ? channel_named(p, t) : -1;
+            if (c >= 0)
+                pictures[p][named[p]++] = channel(c).picture;
+        }
+        ++names.rows;
+    }
+    for (int p = 0; p < plans && names.rows > 0; ++p) {
+        if (named[p] != names.rows)
+            continue;
+        const bool known = std::any_of(names.plans, names.plans + names.plan_count, [&](int other) {
+            return std::equal(pictures[p], pictures[p] + names.rows, pictures[other]);
+        });
+        if (!known && names.plan_count < ways_limit)
+            names.plans[names.plan_count++] = p;
+    }
+    return names.plan_count > 0;
+}
+
+int named_pictures(const Plan &plan, const Cells &cells, int column, int channel_plan, unsigned long *hz, int *lines)
+{
+    int count = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        if (!cells.row[i])
+            continue;
+        const int c = channel_named(channel_plan, name_text(plan, cells, column, i));
+        if (c < 0)
+            return 0;
+        hz[count] = channel(c).picture;
+        lines[count++] = i;
+    }
+    return count;
+}

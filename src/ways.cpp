@@ -1,0 +1,226 @@
+// The sixth stage of a conversion: the ways out of a refusal, each tried with the plan's rules before it is
+// named, and each read for what it holds. A table's column of picture carriers is the way, named first and alone:
+// a column of sound carriers, colour subcarriers, centres or edges is never one. A reading of centres, edges or
+// sound carriers alone has two: the picture carriers of those channels, which an analog tuner needs, and the
+// frequencies as written; a reading of channels' names has their picture carriers.
+
+#include <algorithm>
+#include <iterator>
+
+#include "plan.h"
+
+namespace {
+
+constexpr int shown_channels = 3;  // the first channels of each way named
+
+// A table of one row with several frequencies is none: it is a plan written across, with words among them.
+bool frequencies_across(const Plan &plan, const Cells &cells)
+{
+    if (std::count(cells.frequency, cells.frequency + plan.count, true) != 1)
+        return false;
+    const int row = static_cast<int>(std::find(cells.frequency, cells.frequency + plan.count, true) - cells.frequency);
+    const Cell *c = cells.cells + cells.first[row];
+    return std::count_if(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; }) > 1;
+}
+
+// Whether a column counted from the start is the same in every row split at blanks counted by its cells, as
+// tunelist counts them, and by the words that the text shows.
+bool counted_one_way(const Plan &plan, const Cells &cells, int column)
+{
+    for (int i = 0; i < plan.count && cells.words_differ && column > 0; ++i) {
+        const int n = cells.count[i];
+        if (cells.frequency[i] && cell_of_word(cells.cells + cells.first[i], n, column) != cell_index(column, n))
+            return false;
+    }
+    return true;
+}
+
+// Whether a column holds a frequency in some row of frequencies.
+bool holds_frequencies(const Plan &plan, const Cells &cells, int column)
+{
+    for (int i = 0; i < plan.count; ++i) {
+        const int n = cells.count[i];
+        const int at = cell_index(column, n);
+        if (cells.frequency[i] && at >= 0 && at < n && cells.cells[cells.first[i] + at].value == Value::frequency)
+            return true;
+    }
+    return false;
+}
+
+// A column tried: whether it gives a list, and the rows that it refuses.
+struct Tried {
+    int column;
+    int channels;
+    int dependent;
+    unsigned long hz[4];
+    const Cells *cells;
+};
+
+void try_column(const Plan &plan, const Cells &cells, int column, Tried &t)
+{
+    static Verdict tried;
+    apply_rules(plan, cells, column, tried, true);
+    t = {column, tried.dependent == 0 ? tried.channels : 0, tried.dependent, {}, &cells};
+    for (int i = 0; i < shown_channels && tried.channels > 0; ++i)
+        t.hz[i] = tried.hz[std::min(i, tried.channels - 1)];
+    if (tried.channels > 0)
+        t.hz[shown_channels] = tried.hz[tried.channels - 1];
+}
+
+bool is_pictures(const Reading &r)
+{
+    return r.quantity == Quantity::picture || r.also == Quantity::picture;
+}
+
+void add_way(Ways &ways, const Way &w)
+{
+    const bool known = std::any_of(ways.ways, ways.ways + ways.count, [&](const Way &x) {
+        return x.channels == w.channels && std::equal(std::begin(x.hz), std::end(x.hz), std::begin(w.hz));
+    });
+    if (!known && ways.count < ways_limit)
+        ways.ways[ways.count++] = w;
+}
+
+}  // namespace
+
+void set_way_list(Way &way, const unsigned long *hz, int count)
+{
+    way.channels = count;
+    for (int i = 0; i < shown_channels && count > 0; ++i)
+        way.hz[i] = hz[std::min(i, count - 1)];
+    if (count > 0)
+        way.hz[shown_channels] = hz[count - 1];
+}
+
+void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, Ways &ways)
+{
+    ways.count = 0;
+    ways.nearest = 0;
+    ways.pictures = false;
+    ways.whole_column = 0;
+    const Cells &cells = *tables.own;
+    const Cells &beyond = cells_for(tables, 2);
+    if ((cells.widest < 2 && beyond.widest < 2) || frequencies_across(plan, cells))
+        return;
+    // Each column, from the start and, where the rows differ, from the end, that holds a frequency.
+    static Tried tried[ways_limit];
+    int count = 0;
+    for (int k = 1; k <= std::max(cells.widest, beyond.widest) && count < ways_limit; ++k) {
+        for (const int column : {k, -k}) {
+            const Cells &used = cells_for(tables, column);
+            const bool from_end = used.lengths_differ || used.words_differ;
+            if (column == verdict.column || k > used.widest || (column < 0 && !from_end) || count == ways_limit ||
+                !holds_frequencies(plan, used, column) || !counted_one_way(plan, used, column))
+                continue;
+            try_column(plan, used, column, tried[count++]);
+        }
+    }
+    // What each column holds, read against the others of its cells.
+    static Reading readings[ways_limit];
+    static int columns[ways_limit];
+    for (const Cells *used : {&cells, &beyond}) {
+        int n = 0;
+        static int places[ways_limit];
+        for (int k = 0; k < count; ++k) {
+            if (tried[k].cells == used) {
+                places[n] = k;
+                columns[n++] = tried[k].column;
+            }
+        }
+        static Reading read[ways_limit];
+        read_columns(plan, *used, columns, n, read);
+        for (int k = 0; k < n; ++k)
+            readings[places[k]] = read[k];
+        if (&beyond == &cells)
+            break;
+    }
+    // The columns of picture carriers that give a list; or where none does, the one that comes nearest.
+    int nearest = -1;
+    for (int k = 0; k < count; ++k) {
+        if (!is_pictures(readings[k]))
+            continue;
+        if (tried[k].channels > 0)
+            add_way(ways, {tried[k].column, Take::as_it_stands, -1, readings[k], tried[k].channels,
+                           {tried[k].hz[0], tried[k].hz[1], tried[k].hz[2], tried[k].hz[3]}});
+        else if (nearest < 0 || tried[k].dependent < tried[nearest].dependent)
+            nearest = k;
+    }
+    if (ways.count > 0 || nearest >= 0) {
+        ways.pictures = true;
+        ways.nearest = ways.count == 0 ? tried[nearest].column : 0;
+        return;
+    }
+    // Else the columns of frequencies of no published plan that give a list; a column of centres, edges or sound
+    // carriers is never one.
+    for (int k = 0; k < count; ++k)
+        if (readings[k].quantity == Quantity::none && tried[k].channels > 0)
+            add_way(ways, {tried[k].column, Take::as_it_stands, -1, readings[k], tried[k].channels,
+                           {tried[k].hz[0], tried[k].hz[1], tried[k].hz[2], tried[k].hz[3]}});
+    for (int k = 0; k < count && ways.count == 0; ++k) {
+        if (readings[k].quantity != Quantity::none && tried[k].channels > 0) {
+            // A table of centres, such as a DVB-T table's: their picture carriers, or the column as written.
+            static Verdict full;
+            apply_rules(plan, *tried[k].cells, tried[k].column, full);
+            add_meaning_ways(full, readings[k], ways);
+            ways.whole_column = tried[k].column;
+            ways.whole = readings[k];
+        }
+    }
+    if (ways.count > 0)
+        return;
+    int fewest = plan_lines + 1;
+    for (int k = 0; k < count; ++k) {
+        if (tried[k].dependent > 0 && tried[k].dependent < fewest && readings[k].quantity == Quantity::none) {
+            fewest = tried[k].dependent;
+            ways.nearest = tried[k].column;
+        }
+    }
+}
+
+void add_meaning_ways(const Verdict &verdict, const Reading &reading, Ways &ways)
+{
+    static unsigned long pictures[plan_lines];
+    const Fit &fit = fit_of(reading);
+    int plans[ways_limit];
+    plans[0] = fit.plan;
+    const int others = other_plans(verdict.hz, verdict.channels, reading, plans + 1, ways_limit - 3);
+    for (int p = 0; p <= others; ++p) {
+        Way w{verdict.column, Take::pictures, others > 0 ? plans[p] : -1, {}, 0, {}};
+        if (!pictures_of(verdict.hz, verdict.channels, plans[p], reading.quantity, pictures))
+            continue;
+        set_way_list(w, pictures, verdict.channels);
+        w.reading.count = verdict.channels;
+        w.reading.quantity = Quantity::picture;
+        w.reading.also = Quantity::none;
+        w.reading.fits[static_cast<int>(Quantity::picture)] = {
+            plans[p], verdict.channels, channel_of(verdict.hz[0], plans[p], reading.quantity),
+            channel_of(verdict.hz[verdict.channels - 1], plans[p], reading.quantity)};
+        if (ways.count < ways_limit)
+            ways.ways[ways.count++] = w;
+    }
+    Way written{verdict.column, Take::as_written, -1, reading, 0, {}};
+    set_way_list(written, verdict.hz, verdict.channels);
+    if (ways.count < ways_limit)
+        ways.ways[ways.count++] = written;
+}
+
+void add_name_ways(const Plan &plan, const Cells &cells, int column, const Names &names, Ways &ways)
+{
+    static unsigned long pictures[plan_lines];
+    static int lines[plan_lines];
+    for (int p = 0; p < names.plan_count; ++p) {
+        const int n = named_pictures(plan, cells, column, names.plans[p], pictures, lines);
+        if (n == 0)
+            continue;
+        Way w{column, Take::pictures, names.plan_count > 1 ? names.plans[p] : -1, {}, 0, {}};
+        w.reading.count = n;
+        w.reading.quantity = Quantity::picture;
+        w.reading.also = Quantity::none;
+        w.reading.fits[static_cast<int>(Quantity::picture)] = {
+            names.plans[p], n, channel_of(pictures[0], names.plans[p], Quantity::picture),
+            channel_of(pictures[n - 1], names.plans[p], Quantity::picture)};
+        set_way_list(w, pictures, n);
+        if (ways.count < ways_limit)
+            ways.ways[ways.count++] = w;
+    }
+}
