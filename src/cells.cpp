@@ -273,12 +273,26 @@ const char *digit_groups(Text t, unsigned long &hz, unsigned long long &unit_hz)
     return end;
 }
 
+// Whether the inside of brackets after a number is a note, such as A-8 or 1, and not a frequency, such as
+// 506 MHz: no number of three digits or more, and none with decimals.
+bool is_note_inside(const char *p, const char *end)
+{
+    int run = 0;
+    for (; p < end; ++p) {
+        run = is_digit(*p) ? run + 1 : 0;
+        if (run >= 3 || ((*p == '.' || *p == ',') && run > 0 && p + 1 < end && is_digit(p[1])))
+            return false;
+    }
+    return true;
+}
+
 // Whether a text is a note after a number: in brackets, such as or [1], or footnote marks, such as *.
 bool is_note(Text t)
 {
     t = trim(t);
     if (t.end - t.begin >= 2 && ((*t.begin == '(' && t.end[-1] == ')') || (*t.begin == '[' && t.end[-1] == ']')))
-        return std::find(t.begin + 1, t.end - 1, *t.begin) == t.end - 1;  // one note, not two
+        return std::find(t.begin + 1, t.end - 1, *t.begin) == t.end - 1 &&
+               is_note_inside(t.begin + 1, t.end - 1);  // one note, not two, and no frequency
     if (empty(t))
         return false;
     for (const char *p = t.begin; p < t.end;) {
@@ -494,7 +508,7 @@ const char *word_end(const char *p, const Text &t)
     if (next < t.end && (*next == '(' || *next == '[')) {
         const char close = *next == '(' ? ')' : ']';
         const char *end = static_cast<const char *>(std::memchr(next, close, static_cast<std::size_t>(t.end - next)));
-        if (end != nullptr && std::find(next + 1, end, *next) == end)
+        if (end != nullptr && std::find(next + 1, end, *next) == end && is_note_inside(next + 1, end))
             return end + 1;  // a note, such as
     }
     return stop;
@@ -887,10 +901,11 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
         }
     }
     count_rows(plan, cells);
+    cells.cells_a_row = shape.cells_a_row;
+    cells.pattern_cells = 0;
+    cells.pattern_broken = -1;
     if (shape.cells_a_row == 0)
         find_cells_a_row(plan, cells);
-    else
-        cells.cells_a_row = shape.cells_a_row;
 }
 
 Text header_name(const Plan &plan, const Cells &cells, int column)

@@ -39,14 +39,14 @@ enum PlanIndex : unsigned char {
     france,
     oirt,
     china,
-    japan,
-    australia,
-    new_zealand,
-    south_africa,
     us,
     us_cable,
     us_irc,
-    us_hrc
+    us_hrc,
+    japan,
+    australia,
+    new_zealand,
+    south_africa
 };
 constexpr ChannelPlan plans[] = {
     {"ccir", "CCIR", "Western Europe and Israel, and the CCIR cable channels"},
@@ -55,14 +55,14 @@ constexpr ChannelPlan plans[] = {
     {"france", "French", "France"},
     {"oirt", "OIRT", "Russia and Eastern Europe, and the Russian cable channels"},
     {"china", "Chinese", "China, and its cable channels"},
-    {"japan", "Japanese", "Japan, and its cable channels"},
-    {"australia", "Australian", "Australia"},
-    {"new-zealand", "New Zealand", "New Zealand"},
-    {"south-africa", "South African", "South Africa"},
     {"us", "US broadcast", "the Americas, South Korea, Taiwan and the Philippines"},
     {"us-cable", "US cable", "cable in the Americas and South Korea, its standard (STD) carriers"},
     {"us-irc", "US cable IRC", "cable in the Americas, its incrementally related carriers (IRC)"},
     {"us-hrc", "US cable HRC", "cable in the Americas, its harmonically related carriers (HRC)"},
+    {"japan", "Japanese", "Japan, and its cable channels"},
+    {"australia", "Australian", "Australia"},
+    {"new-zealand", "New Zealand", "New Zealand"},
+    {"south-africa", "South African", "South Africa"},
 };
 
 // Channels a step apart: their plan and system, their names (a prefix and the number, or the prefix alone where

@@ -39,6 +39,21 @@ bool only_a_table(const Plan &plan, const Verdict &verdict, bool cut)
     return !cut && std::count(verdict.why, verdict.why + plan.count, Why::table_row) == verdict.refused;
 }
 
+// Whether a plan read without a column is refused for a row of several cells that a column may read, or for a
+// row that the shape for a column beyond the first splits: where it took each row's frequency, as of a channel's
+// line, a column gives the same.
+bool a_column_would_do(const Plan &plan, const Verdict &verdict, bool split_otherwise)
+{
+    for (int i = 0; i < plan.count; ++i) {
+        const Why why = verdict.why[i];
+        if (why != Why::none && (verdict.cells->count[i] > 1 || split_otherwise) && depends_on_column(why) &&
+            why != Why::close &&
+            why != Why::channel_numbers && why != Why::too_many)
+            return true;
+    }
+    return false;
+}
+
 // What a plan's channels read as a whole are: a typed column's reading takes in the other columns of its rows.
 Reading reading_of(const Plan &plan, const Cells &cells, const Verdict &verdict)
 {
@@ -150,7 +165,7 @@ int convert(const Conversion &conversion)
                 ways.ways[ways.count++] = written;
         } else if (meaning.refused == Whole::quantity) {
             add_meaning_ways(verdict, meaning.reading, ways);
-        } else if (lines_refused && (column == 0 || verdict.dependent > 0)) {
+        } else if (lines_refused && (column == 0 ? a_column_would_do(plan, verdict, tables.beyond != nullptr) : verdict.dependent > 0)) {
             // The other columns are named where the column taken, if any, is refused itself: where it is refused
             // only for lines to mend in any reading, such as a heading, it gives its list once they are mended.
             find_ways(plan, tables, verdict, ways);

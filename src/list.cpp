@@ -135,14 +135,16 @@ int show_list()
         if (list.known[c])
             known[count++] = list.hz[c];
     const Reading r = read_meaning(known, count);
+    // Names only where the list's frequencies are a plan's channels, most of them: a list of no plan's, in which
+    // a few lie on one by chance, names none.
     const Quantity q = r.quantity == Quantity::none ? Quantity::picture : r.quantity;
-    const int plan = r.fits[static_cast<int>(q)].plan;
+    const int plan = r.quantity == Quantity::none ? -1 : r.fits[static_cast<int>(q)].plan;
     static const char *names[channel_limit];
     int named = 0;
     int other_plan = -1;
     for (int c = 0; c < list.count; ++c) {
         int ch = list.known[c] && plan >= 0 ? channel_of(list.hz[c], plan, q) : -1;
-        for (int p = 0; ch < 0 && list.known[c] && p < channel_plan_count(); ++p) {
+        for (int p = 0; plan >= 0 && ch < 0 && list.known[c] && p < channel_plan_count(); ++p) {
             ch = channel_of(list.hz[c], p, q);
             other_plan = ch >= 0 ? p : other_plan;
         }
@@ -176,26 +178,33 @@ int show_list()
             mhz_text(mhz, list.hz[c]);
         else
             std::snprintf(mhz, sizeof mhz, "?");
+        // The channel's number, its frequency and its name; blanks after them to the next cell's place, but at a
+        // row's end.
+        const char *name = names[c] != nullptr ? names[c] : list.known[c] && named > 0 ? "-" : "";
+        char shown[mhz_size + sizeof Channel::name + 16];
+        int size = std::snprintf(shown, sizeof shown, "%4d: %-*s %s", c + 1, widest, mhz, name);
+        const int blanks = widest_name - letters(name);
         const bool last = c + 1 == list.count || (c + 1) % a_row == 0;
-        say(stdout, "%4d: %-*s", c + 1, named > 0 || !last ? widest : 0, mhz);
-        if (named > 0) {
-            const char *name = names[c] != nullptr ? names[c] : "-";
-            say(stdout, " %s", name);
-            if (!last)
-                say(stdout, "%*s", widest_name - letters(name), "");
+        if (last) {
+            while (size > 0 && shown[size - 1] == ' ')
+                --size;
+            put(stdout, shown, static_cast<std::size_t>(size));
+            put(stdout, "\n");
+        } else {
+            put(stdout, shown, static_cast<std::size_t>(size));
+            say(stdout, "%*s", std::max(blanks, 0) + (named > 0 ? 3 : 2), "");
         }
-        put(stdout, last ? "\n" : "   ");
     }
     if (r.quantity != Quantity::none && r.quantity != Quantity::picture && fits_all(r))
         say(stdout, "These are the %s of those channels, not their picture carriers, which an analog tuner needs.\n",
             quantity_words(r.quantity, true));
-    if (named > 0 && named < list.count) {
-        int unnamed = 0;
-        for (int c = 0; c < list.count; ++c)
-            unnamed += names[c] == nullptr;
+    int unnamed = 0;
+    for (int c = 0; c < list.count; ++c)
+        unnamed += names[c] == nullptr && list.known[c];
+    if (named > 0 && unnamed > 0) {
         put(stdout, unnamed == 1 ? "Channel " : "Channels ");
         for (int c = 0, said = 0; c < list.count; ++c) {
-            if (names[c] != nullptr)
+            if (names[c] != nullptr || !list.known[c])
                 continue;
             ++said;
             put(stdout, said == 1 ? "" : said == unnamed ? " and " : ", ");
@@ -208,10 +217,11 @@ int show_list()
 
 int show_plans()
 {
-    put(stdout, "plan\tchannel\tlower edge\tupper edge\tpicture\tsound\tsecond sound\tcolour\tcentre\tsystem\n");
+    put(stdout, "plan\tits name\tchannel\tlower edge\tupper edge\tpicture\tsound\tsecond sound\tcolour\tcentre\t"
+                "system\n");
     for (int k = 0; k < channel_count(); ++k) {
         const Channel &c = channel(k);
-        say(stdout, "%s\t%s", channel_plan(c.plan).id, c.name);
+        say(stdout, "%s\t%s\t%s", channel_plan(c.plan).id, channel_plan(c.plan).name, c.name);
         for (const Quantity q : {Quantity::lower_edge, Quantity::upper_edge, Quantity::picture, Quantity::sound,
                                  Quantity::second_sound, Quantity::colour, Quantity::centre}) {
             put(stdout, "\t");

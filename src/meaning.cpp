@@ -379,6 +379,7 @@ bool read_names(const Plan &plan, const Cells &cells, int column, Names &names)
     static unsigned long pictures[plans_limit][plan_lines];
     const int plans = channel_plan_count();
     std::fill(named, named + plans, 0);
+    bool each_named = true;  // by some plan
     for (int i = 0; i < plan.count; ++i) {
         if (!cells.row[i])
             continue;
@@ -387,11 +388,14 @@ bool read_names(const Plan &plan, const Cells &cells, int column, Names &names)
         const Text t = name_text(plan, cells, column, i);
         if (t.begin == nullptr)
             return false;
+        bool by_one = false;
         for (int p = 0; p < plans; ++p) {
-            const int c = named[p] == names.rows ? channel_named(p, t) : -1;
-            if (c >= 0)
+            const int c = channel_named(p, t);
+            by_one = by_one || c >= 0;
+            if (c >= 0 && named[p] == names.rows)
                 pictures[p][named[p]++] = channel(c).picture;
         }
+        each_named = each_named && by_one;
         ++names.rows;
     }
     for (int p = 0; p < plans && names.rows > 0; ++p) {
@@ -403,6 +407,9 @@ bool read_names(const Plan &plan, const Cells &cells, int column, Names &names)
         if (!known && names.plan_count < ways_limit)
             names.plans[names.plan_count++] = p;
     }
+    // Names of several plans, as a line-up of E5 and СК 3: each of the first plan that names it.
+    if (names.plan_count == 0 && each_named && names.rows > 0)
+        names.plans[names.plan_count++] = -1;
     return names.plan_count > 0;
 }
 
@@ -412,7 +419,12 @@ int named_pictures(const Plan &plan, const Cells &cells, int column, int channel
     for (int i = 0; i < plan.count; ++i) {
         if (!cells.row[i])
             continue;
-        const int c = channel_named(channel_plan, name_text(plan, cells, column, i));
+        int c = -1;
+        for (int p = channel_plan < 0 ? 0 : channel_plan; c < 0 && p < channel_plan_count(); ++p) {
+            c = channel_named(p, name_text(plan, cells, column, i));
+            if (channel_plan >= 0)
+                break;
+        }
         if (c < 0)
             return 0;
         hz[count] = channel(c).picture;

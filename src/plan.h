@@ -264,6 +264,7 @@ struct Reading {
     Quantity quantity;             // what the frequencies are, or none where no plan's channels fit them
     Quantity also;                 // another quantity that fits them as well, where nothing tells them apart
     bool own;                      // picture carriers of no plan, as their sound carriers beside them show
+    bool mixed;                    // picture carriers of channels named by several plans
     unsigned fitting;              // the plans whose picture carriers every frequency is, a bit each
 };
 Reading read_meaning(const unsigned long *hz, int count);
@@ -299,14 +300,15 @@ constexpr int misprints_limit = 6;
 int find_misprints(const Verdict &verdict, const Reading &reading, Misprint *misprints);
 
 // A reading whose rows name channels, such as E5 or СК 3, in the place of frequencies: the plans that name every
-// row, each with other picture carriers.
+// row, each with other picture carriers; or -1 alone where no plan names them all, but each row one plan.
 struct Names {
     int rows;
     int plans[ways_limit];
     int plan_count;
 };
 bool read_names(const Plan &plan, const Cells &cells, int column, Names &names);
-// The picture carriers of the channels that a reading's rows name in a plan, and their lines.
+// The picture carriers of the channels that a reading's rows name in a plan (-1: each in the first plan that
+// names it), and their lines.
 int named_pictures(const Plan &plan, const Cells &cells, int column, int channel_plan, unsigned long *hz, int *lines);
 
 // Stage 6: the ways out of a refusal, each tried with the plan's rules before it is named.

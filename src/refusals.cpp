@@ -79,8 +79,8 @@ constexpr Refusal refusals[] = {
     {Why::table_row, "is a row of a table, of {} cells, not one frequency",
      "are rows of a table, of {} cells, not one frequency each", status_not_a_frequency, true, false, none, none,
      Shows::cells},
-    {Why::not_a_number, "is not a frequency in MHz, such as 474 or 471.25",
-     "are not frequencies in MHz, such as 474 or 471.25", status_not_a_frequency, true, true, of(Value::not_a_number),
+    {Why::not_a_number, "is not a frequency in MHz, such as 471.25 or 55.25",
+     "are not frequencies in MHz, such as 471.25 or 55.25", status_not_a_frequency, true, true, of(Value::not_a_number),
      none, Shows::nothing},
     {Why::words, "holds words, not a frequency", "hold words, not frequencies", status_not_a_frequency, true, true,
      of(Value::words), none, Shows::nothing},
@@ -474,11 +474,11 @@ void say_channels_of(std::FILE *to, const Fit &fit, int count)
 // What a reading's frequencies are, in words: "the picture carriers of CCIR channels E5 to E12".
 void say_meaning(std::FILE *to, const Reading &r)
 {
-    if (r.quantity == Quantity::none || r.own) {
+    if (r.quantity == Quantity::none || r.own || r.mixed) {
         say(to, "%s", r.quantity == Quantity::none ? "frequencies of no published plan"
-                                                        : r.quantity == Quantity::picture
-                                                              ? "the picture carriers of channels of no published plan"
-                                                              : "the sound carriers of channels of no published plan");
+                      : r.mixed ? "the picture carriers of those channels, each of the first plan that names it"
+                      : r.quantity == Quantity::picture ? "the picture carriers of channels of no published plan"
+                                                        : "the sound carriers of channels of no published plan");
         return;
     }
     const Fit &fit = fit_of(r);
@@ -758,11 +758,14 @@ int say_refusals(const Plan &plan, const Tables &tables, const Verdict &verdict,
         const Cells &used = cells_for(tables, ways.nearest);
         apply_rules(plan, used, ways.nearest, nearest);
         if (ways.pictures) {
-            Reading r{};
-            read_columns(plan, used, &ways.nearest, 1, &r);
-            say(stderr, "tunelist: column %d holds ", ways.nearest);
-            say_meaning(stderr, r);
-            put(stderr, ", which an analog tuner needs; as it stands, it gives no list:\n");
+            // The column of picture carriers, to take once the lines that it refuses are mended.
+            Way w{ways.nearest, Take::as_it_stands, -1, {}, 0, {}};
+            read_columns(plan, used, &ways.nearest, 1, &w.reading);
+            put(stderr, "tunelist: take ");
+            say_options(stderr, plan, &tables, w);
+            put(stderr, ": ");
+            say_meaning(stderr, w.reading);
+            put(stderr, ", which an analog tuner needs, once these lines of it are mended:\n");
         } else {
             say(stderr, "tunelist: no column of the table gives a list as it stands; with /column %d, the nearest:\n",
                 ways.nearest);

@@ -49,6 +49,24 @@ bool looks_like_frequency(const Cell &c)
     }
 }
 
+// Whether a text holds a number with decimals, as a frequency is often written: 175.25, or 471,25.
+bool has_decimals(Text t)
+{
+    for (const char *p = t.begin + 1; p + 1 < t.end; ++p)
+        if ((*p == '.' || *p == ',') && is_digit(p[-1]) && is_digit(p[1]))
+            return true;
+    return false;
+}
+
+// A number that may be a frequency gone wrong: written in another way, 0, or one with a character in it that
+// hides its digits, such as an invisible mark.
+bool may_be_one(const Plan &plan, int line, const Cell &c)
+{
+    const Text t = cell_text(plan, line, c);
+    return looks_like_frequency(c) || c.value == Value::zero ||
+           (c.value == Value::not_a_number && (c.strange < c.end || is_digit(*t.begin) || has_decimals(t)));
+}
+
 void refuse(Verdict &v, int line, Why why, int detail)
 {
     v.why[line] = why;
@@ -85,15 +103,6 @@ void mark_misaligned(const Plan &plan, const Cells &cells, int column, bool *mis
     }
 }
 
-// Whether a text holds a number with decimals, as a frequency is often written: 175.25, or 471,25.
-bool has_decimals(Text t)
-{
-    for (const char *p = t.begin + 1; p + 1 < t.end; ++p)
-        if ((*p == '.' || *p == ',') && is_digit(p[-1]) && is_digit(p[1]))
-            return true;
-    return false;
-}
-
 // Whether the cell taken is empty in a row that holds a number, such as a channel's, which is then a row of the
 // table without its frequency, rather than one to delete.
 bool empty_beside_a_number(const Plan &plan, int line, const Cell *c, int n, int at)
@@ -118,8 +127,9 @@ int channel_frequencies(const Plan &plan, int line, const Cell *c, int n)
             channel = false;
         } else if (looks_like_frequency(c[k]) || c[k].value == Value::range) {
             return 0;
-        } else if (c[k].value == Value::below_band || (c[k].value == Value::not_a_number && !is_digit(*t.begin))) {
-            channel = true;  // 22, K25, ČT1
+        } else if ((c[k].value == Value::below_band && std::none_of(t.begin, t.end, [](char x) { return x == '.' || x == ','; })) ||
+                   (c[k].value == Value::not_a_number && !is_digit(*t.begin))) {
+            channel = true;  // 22, K25, ČT1; but not a wave's length, such as 5.43
         }
     }
     return frequencies == 1 || (frequencies > 1 && marked == frequencies) ? frequencies : 0;
@@ -148,7 +158,8 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         take(c[at]);
         return;
     }
-    if (v.column == 0 && n > 1 && cells.shape.split == Split::blanks && cells.frequency[i] &&
+    if (v.column == 0 && n > 1 && cells.shape.split == Split::blanks && cells.shape.cells_a_row == 0 &&
+        cells.frequency[i] &&
         channel_frequencies(plan, i, c, n) > 0) {
         std::for_each(c, c + n, [&](const Cell &x) {
             if (x.value == Value::frequency)
@@ -157,7 +168,12 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         return;
     }
     const bool near =
-        !cells.frequency[i] && std::any_of(c, c + n, [](const Cell &x) { return looks_like_frequency(x); });
+        !cells.frequency[i] && std::any_of(c, c + n, [&](const Cell &x) { return may_be_one(plan, i, x); });
+    // A row above the first row of frequencies, or below the last, that holds nothing like one, such as a title
+    // with a band's edges or a channel's number, is the plan's header or its notes.
+    const bool outside = cells.first_row <= cells.last_row && (i < cells.first_row || i > cells.last_row);
+    if (outside && !cells.frequency[i] && !near)
+        return;
     // A line of one cell among a table's rows is words, such as a norm's name above a part of the table, where
     // it starts with a letter and holds no number with decimals; one that starts with a digit, or holds such a
     // number, may be a row whose separators were lost.
@@ -349,8 +365,14 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v, b
     }
     // A table pasted a cell a line whose rows mostly repeat the same cells, but not here: it cannot be read as
     // its rows until that line is mended.
-    if (column == 0 && cells.pattern_broken >= 0 && v.refused > 0 && v.why[cells.pattern_broken] == Why::none)
-        refuse(v, cells.pattern_broken, Why::pattern_broken, cells.pattern_cells);
+    if (column == 0 && cells.pattern_broken >= 0 && v.refused > 0) {
+        const int line = cells.pattern_broken;
+        if (v.why[line] != Why::none) {  // its own reason follows from the pattern's break
+            --v.refused;
+            v.dependent -= depends_on_column(v.why[line]);
+        }
+        refuse(v, line, Why::pattern_broken, cells.pattern_cells);
+    }
     if (trial && v.dependent > 0)
         return;
     v.unit_read = read_in_khz_or_hz(plan, cells, v);

@@ -212,13 +212,15 @@ void add_name_ways(const Plan &plan, const Cells &cells, int column, const Names
         const int n = named_pictures(plan, cells, column, names.plans[p], pictures, lines);
         if (n == 0)
             continue;
-        Way w{column, Take::pictures, names.plan_count > 1 ? names.plans[p] : -1, {}, 0, {}};
+        const int of = names.plans[p];
+        Way w{column, Take::pictures, names.plan_count > 1 ? of : -1, {}, 0, {}};
         w.reading.count = n;
         w.reading.quantity = Quantity::picture;
         w.reading.also = Quantity::none;
+        w.reading.mixed = of < 0;  // of several plans
         w.reading.fits[static_cast<int>(Quantity::picture)] = {
-            names.plans[p], n, channel_of(pictures[0], names.plans[p], Quantity::picture),
-            channel_of(pictures[n - 1], names.plans[p], Quantity::picture)};
+            of, n, of < 0 ? -1 : channel_of(pictures[0], of, Quantity::picture),
+            of < 0 ? -1 : channel_of(pictures[n - 1], of, Quantity::picture)};
         set_way_list(w, pictures, n);
         if (ways.count < ways_limit)
             ways.ways[ways.count++] = w;

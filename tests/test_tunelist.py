@@ -62,7 +62,8 @@ def both(one, many=None):
 
 
 # Each reason, in its words for one line and for several.
-NOT_A_NUMBER = both(b"is not a frequency in MHz, such as 474 or 471.25", b"are not frequencies in MHz, such as 474 or 471.25")
+NOT_A_NUMBER = both(b"is not a frequency in MHz, such as 471.25 or 55.25",
+                    b"are not frequencies in MHz, such as 471.25 or 55.25")
 HEADING = both(b"is a heading between rows of frequencies: delete this line",
                b"are headings between rows of frequencies: delete these lines")
 NO_FREQUENCY = both(b"holds no frequency, only words, numbers below the band or a band's edges: delete this line",
@@ -86,10 +87,13 @@ BELOW = both(b"is below 40 MHz, where no TV channel lies: is it a channel number
              b"are below 40 MHz, where no TV channel lies: are they channel numbers, or a table pasted a cell a line? "
              b"Keep only the frequencies")
 ABOVE = both(b"is above 1002 MHz, where no TV channel lies", b"are above 1002 MHz, where no TV channel lies")
-IN_KHZ_OR_HZ = both(b"is above 1002 MHz, where no TV channel lies: write it in MHz",
-                    b"are above 1002 MHz, where no TV channel lies: write them in MHz")
-UTF16_MARK = both(b"starts as a file saved as UTF-16, which older Notepads call Unicode: save it as UTF-8 or ANSI")
-NUL = both(b"holds a NUL byte, as a file saved as UTF-16 does: save it as UTF-8 or ANSI")
+IN_KHZ_OR_HZ = both(b"is above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in "
+                    b"MHz: write it in MHz",
+                    b"are above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in "
+                    b"MHz: write them in MHz")
+UNREADABLE = both(b"is UTF-16 that cannot be read from here on, where a character is cut short or is none: the lines "
+                  b"after it were not read; save the plan again, as UTF-8")
+NUL = both(b"holds a NUL byte, as a file saved as UTF-16 without its mark does: save it as UTF-8 or ANSI")
 RANGE = both(b"is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
              b"are ranges, such as channels' edges, not one frequency each: take the channels' frequencies instead")
 EMPTY_CELL = both(b"is empty", b"are empty")
@@ -105,7 +109,17 @@ def table_rows(cells):
 
 
 def in_unit(unit):
-    return both(b'is in "%s", not MHz: write it in MHz' % unit, b'are in "%s", not MHz: write them in MHz' % unit)
+    return both(b'is in "%s", but no whole number of hertz: write it in MHz, with six decimals at most' % unit,
+                b'are in "%s", but no whole numbers of hertz: write them in MHz, with six decimals at most' % unit)
+
+
+def TWO_WAYS(column):
+    return both(b"has a cell of several words before column %d, such as a range or a number and its unit, so that the "
+                b"column reads two ways: counted by its cells, as tunelist counts them, or by the words that the text "
+                b"shows" % column,
+                b"have a cell of several words before column %d, such as a range or a number and its unit, so that the "
+                b"column reads two ways: counted by their cells, as tunelist counts them, or by the words that the "
+                b"text shows" % column)
 
 
 def a_word(word):
@@ -164,14 +178,63 @@ def too_many(lines_named, first, row, numbers):
                 b"  line %d: %s" % (first, row))
 
 
-def take(way):
+def listed(values, first_ones=True):
+    """A list of channels as tunelist names it, their frequencies in MHz as it writes them: "2 channels, 471.25 and
+    479.25 MHz", and where there are more than three, its first three or its first alone, and its last."""
+    count = len(values)
+    head = b"%d channel%s, " % (count, b"" if count == 1 else b"s")
+    if count <= 3:
+        body = b", ".join(v.encode() for v in values[:-1]) + (b" and " if count > 1 else b"") + values[-1].encode()
+    elif first_ones:
+        body = b", ".join(v.encode() for v in values[:3]) + b" ... " + values[-1].encode()
+    else:
+        body = values[0].encode() + b" to " + values[-1].encode()
+    return head + body + b" MHz"
+
+
+def way(options, meaning, values, first_ones=True):
+    """A way out as tunelist names it: what to type, what it holds, and its channels."""
+    return b"%s: %s (%s)" % (options, meaning, listed(values, first_ones))
+
+
+def take(options, meaning, values):
     """The one column that gives a list, and the list it gives."""
-    return said(b"take the frequencies with " + way)
+    return said(b"take " + way(options, meaning, values, first_ones=False))
 
 
 def take_one_of(*ways):
-    """Several columns that give a list, each with its first channels."""
+    """Several columns of picture carriers, each with its first channels."""
+    return said(b"each of these columns holds picture carriers, which an analog tuner needs; take the one of your "
+                b"channels:", *[b"  " + w for w in ways])
+
+
+def any_one_of(*ways):
+    """Several columns of frequencies of no published plan, each with its first channels."""
     return said(b"each of these columns gives a list; take the one of your channels:", *[b"  " + w for w in ways])
+
+
+def not_pictures(subject, meaning, values, *ways):
+    """A reading refused as a whole: the frequencies of the plan or of a column, another quantity than picture
+    carriers, and the ways out."""
+    what = b"its picture carrier" if len(values) == 1 else b"their picture carriers"
+    return said(b"%s %s (%s), not %s, which an analog tuner needs; take one of these:"
+                % (subject, meaning, listed(values), what), *[b"  " + w for w in ways])
+
+
+def names_channels(lines_named, *ways):
+    return said(lines_named + (b" name channels, not their frequencies: take their picture carriers, which an analog "
+                               b"tuner needs, with one of these:" if b"lines" in lines_named else
+                               b" names a channel, not its frequency: take its picture carrier, which an analog tuner "
+                               b"needs, with one of these:"), *[b"  " + w for w in ways])
+
+
+def pictures_of(plan, first, last=None):
+    return b"the picture carriers of %s channel%s %s%s" % (plan, b"s" if last else b"", first,
+                                                          b" to " + last if last else b"")
+
+
+def of_no_plan():
+    return b"frequencies of no published plan"
 
 
 def nothing(count):
@@ -232,29 +295,44 @@ RUSSIAN = "Канал"
 HE = {"LANG": "he_IL.UTF-8"}  # Windows in Hebrew: ANSI is code page 1255
 RU = {"LANG": "ru_RU.UTF-8"}  # in Russian: 1251
 WEST = {"LANG": "C.UTF-8"}  # and elsewhere 1252
+# The picture carriers of the CCIR plan's UHF channels from E21 on, 8 MHz apart, as most cases give their
+# frequencies: every plan of 8 MHz channels has them so.
+E = [f"{471.25 + 8 * n:g}" for n in range(60)]
+# Their centres, as digital TV names its channels: whole MHz, 8 apart.
+CENTRES = [str(474 + 8 * n) for n in range(60)]
+CCIR = b"CCIR"
+
+
+def e(first, last=None):
+    """The picture carriers of CCIR channels E<first> to E<last>, in words."""
+    if last is None:
+        return b"the picture carrier of CCIR channel E%d" % first
+    return b"the picture carriers of CCIR channels E%d to E%d" % (first, last)
+
+
 # name, arguments, input, expected output, expected status, expected standard error (None: empty)
 CASES = [
     # What people save from a channel plan, each converted exactly.
-    ("whole MHz", (), b"474\n", converted("474"), 0, None),
+    ("picture carriers", (), b"471.25\n", converted("471.25"), 0, None),
     ("the example plan with CR LF", (), "".join(m + "\r\n" for m in example_mhz()).encode(),
      b"".join(t + b"\r\n" for t in example()), 0, None),
     ("decimals", (), b"471.25\n55.2\n183.6\n863.75\n478.05\n", converted("471.25", "55.2", "183.6", "863.75", "478.05"),
      0, None),
-    ("trailing zeros", (), b"474.000\n482.0\n490.000000\n", converted("474", "482", "490"), 0, None),
+    ("trailing zeros", (), b"471.250\n479.25000\n487.250000\n", converted(*E[:3]), 0, None),
     ("six decimals", (), b"471.250001\n", converted("471.250001"), 0, None),
-    ("leading zeros", (), b"0474\n055.25\n", converted("474", "55.25"), 0, None),
-    ("blanks around", (), b"  474\t\n\t482 \r\n 490  \n", converted("474", "482", "490"), 0, None),
-    ("a trailing MHz", (), b"474 MHz\n482MHz\n490 mhz\n498\tMHZ \n", converted("474", "482", "490", "498"), 0, None),
+    ("leading zeros", (), b"0471.25\n055.25\n", converted("471.25", "55.25"), 0, None),
+    ("blanks around", (), b"  471.25\t\n\t479.25 \r\n 487.25  \n", converted(*E[:3]), 0, None),
+    ("a trailing MHz", (), b"471.25 MHz\n479.25MHz\n487.25 mhz\n495.25\tMHZ \n", converted(*E[:4]), 0, None),
     ("the blanks of web pages and PDFs", (),
-     b"48.25\xc2\xa0MHz\n\xa0474\xa0\n\xe2\x80\xaf482\xe2\x80\xafMHz\n\xe2\x80\x8f514 MHz\n\xe2\x80\x8e522\xe2\x80\x8e\n",
-     converted("48.25", "474", "482", "514", "522"), 0, None),
-    ("LF line ends", (), b"474\n482\n", converted("474", "482"), 0, None),
-    ("CR LF line ends", (), b"474\r\n482\r\n", converted("474", "482"), 0, None),
-    ("CR line ends, as Notepad reads them", (), b"474\r482\r490\r", converted("474", "482", "490"), 0, None),
-    ("no line end after the last", (), b"474\n482", converted("474", "482"), 0, None),
-    ("a UTF-8 byte-order mark", (), b"\xef\xbb\xbf474\r\n482\r\n", converted("474", "482"), 0, None),
+     b"48.25\xc2\xa0MHz\n\xa0471.25\xa0\n\xe2\x80\xaf479.25\xe2\x80\xafMHz\n\xe2\x80\x8f503.25 MHz\n"
+     b"\xe2\x80\x8e511.25\xe2\x80\x8e\n", converted("48.25", "471.25", "479.25", "503.25", "511.25"), 0, None),
+    ("LF line ends", (), b"471.25\n479.25\n", converted(*E[:2]), 0, None),
+    ("CR LF line ends", (), b"471.25\r\n479.25\r\n", converted(*E[:2]), 0, None),
+    ("CR line ends, as Notepad reads them", (), b"471.25\r479.25\r487.25\r", converted(*E[:3]), 0, None),
+    ("no line end after the last", (), b"471.25\n479.25", converted(*E[:2]), 0, None),
+    ("a UTF-8 byte-order mark", (), b"\xef\xbb\xbf471.25\r\n479.25\r\n", converted(*E[:2]), 0, None),
     ("empty and blank lines before the first and after the last", (),
-     b"\r\n \r\n474\r\n482\r\n\r\n \r\n\t\r\n\xc2\xa0\r\n", converted("474", "482"), 0, None),
+     b"\r\n \r\n471.25\r\n479.25\r\n\r\n \r\n\t\r\n\xc2\xa0\r\n", converted(*E[:2]), 0, None),
     ("the band's edges, 40 and 1002 MHz", (), b"40\n1002\n", converted("40", "1002"), 0, None),
     ("240 frequencies, 4 MHz apart and more", (), "".join(m + "\n" for m in PLAN).encode(), converted(*PLAN), 0, None),
     ("499 frequencies, each meant close to the next", (), MARKED_499, converted(*PLAN_1875[:499]), 0, None),
@@ -262,89 +340,136 @@ CASES = [
      None),
     ("3 MHz apart out of their order, 3 MHz from each other's neighbours", (), b"46\n43\n49\n40\n",
      converted("46", "43", "49", "40"), 0, None),
-    ("255 characters", (), b" " * 252 + b"474\n", converted("474"), 0, None),
-    ("a Ctrl-Z at the end, as copy leaves it", (), b"474\r\n482\r\n\x1a", converted("474", "482"), 0, None),
-    ("a Ctrl-Z at the end of the last line", (), b"474\r\n482\x1a", converted("474", "482"), 0, None),
-    ("whole MHz 8 apart", (), lines(*[b"%d" % (474 + 8 * n) for n in range(40)]),
-     converted(*[str(474 + 8 * n) for n in range(40)]), 0, None),
+    ("255 characters", (), b" " * 249 + b"471.25\n", converted("471.25"), 0, None),
+    ("a Ctrl-Z at the end, as copy leaves it", (), b"471.25\r\n479.25\r\n\x1a", converted(*E[:2]), 0, None),
+    ("a Ctrl-Z at the end of the last line", (), b"471.25\r\n479.25\x1a", converted(*E[:2]), 0, None),
+    ("picture carriers 8 MHz apart", (), lines(*[m.encode() for m in E[:40]]), converted(*E[:40]), 0, None),
+    # UTF-16 with its mark, as Notepad's "Unicode" saves it, is the text it is.
+    ("UTF-16 with its mark", (), "471.25\r\n479.25\r\n".encode("utf-16-le").join([b"\xff\xfe", b""]),
+     converted(*E[:2]), 0, None),
+    ("UTF-16, big end first", (), "471.25\r\n".encode("utf-16-be").join([b"\xfe\xff", b""]), converted("471.25"), 0,
+     None),
+    ("UTF-16 with a header in Hebrew", (), f"{HEBREW}\r\n471.25\r\n".encode("utf-16-le").join([b"\xff\xfe", b""]),
+     converted("471.25"), 0, None),
+    ("UTF-16 with a character of a pair of units", (),
+     "\U0001F4FA 471.25\r\n479.25\r\n".encode("utf-16-le").join([b"\xff\xfe", b""]), converted(*E[:2]), 0, None),
+    ("UTF-16 cut in a character", (), "471.25\r\n479.25".encode("utf-16-le").join([b"\xff\xfe", b""]) + b"4", b"", 8,
+     refused(b"line 3", UNREADABLE, 3, b"")),
+    ("UTF-16 with half a pair", (), b"\xff\xfe" + "471.25\r\n".encode("utf-16-le") + b"\x00\xd8A\x00", b"", 8,
+     refused(b"line 2", UNREADABLE, 2, b"")),
     # A header above the plan and notes below it are skipped, as are comments.
-    ("a header row", (), b"Channel\tVideo Carrier (MHz)\r\n474\r\n", converted("474"), 0, None),
-    ("a header without a digit and notes below", (), lines(b"Frequencies (MHz):", b"474", b"482", b"Source: the operator"),
-     converted("474", "482"), 0, None),
-    ("a scan file's commented-out line", (), b"#T 538167000 8MHz 2/3 NONE QAM64 8k 1/32 NONE\r\n474\r\n",
-     converted("474"), 0, None),
-    ("comments of other kinds", (), b"474\r\n ; 482\r\n// 490 MHz\r\n498\r\n", converted("474", "498"), 0, None),
-    ("a plan across one line", (), b"474 482 490 498\r\n", converted("474", "482", "490", "498"), 0, None),
-    ("a plan across one line, with commas and units", (), b"474 MHz, 482 MHz, 490 MHz\r\n",
-     converted("474", "482", "490"), 0, None),
-    ("two channels meant on one frequency", (), b"474\r\n474 !\r\n482\r\n", converted("474", "474", "482"), 0, None),
+    ("a header row", (), b"Channel\tVideo Carrier (MHz)\r\n471.25\r\n", converted("471.25"), 0, None),
+    ("a header without a digit and notes below", (),
+     lines(b"Frequencies (MHz):", b"471.25", b"479.25", b"Source: the operator"), converted(*E[:2]), 0, None),
+    ("a scan file's commented-out line", (), b"#T 538167000 8MHz 2/3 NONE QAM64 8k 1/32 NONE\r\n471.25\r\n",
+     converted("471.25"), 0, None),
+    ("comments of other kinds", (), b"471.25\r\n ; 479.25\r\n// 487.25 MHz\r\n495.25\r\n",
+     converted("471.25", "495.25"), 0, None),
+    ("a plan across one line", (), b"471.25 479.25 487.25 495.25\r\n", converted(*E[:4]), 0, None),
+    ("a plan across one line, with commas and units", (), b"471.25 MHz, 479.25 MHz, 487.25 MHz\r\n",
+     converted(*E[:3]), 0, None),
+    ("two channels meant on one frequency", (), b"471.25\r\n471.25 !\r\n479.25\r\n",
+     converted("471.25", "471.25", "479.25"), 0, None),
     # Decimal commas, where the plan writes no decimal point.
     ("decimal commas, one a line", (), lines(b"77,25", b"85,25", b"93,25"), converted("77.25", "85.25", "93.25"), 0,
      None),
-    ("a decimal comma with a Russian unit", (), lines(u("471,25 МГц"), u("479,25 мгц")), converted("471.25", "479.25"),
-     0, None),
+    ("a decimal comma with a Russian unit", (), lines(u("471,25 МГц"), u("479,25 мгц")), converted(*E[:2]), 0, None),
+    # Hertz and kHz, written or not: where every number is a frequency in that unit, none in MHz, it is read so.
+    ("kHz written", (), b"471250 kHz\n479250kHz\n", converted(*E[:2]), 0, None),
+    ("Hz written", (), b"471250000 Hz\n", converted("471.25"), 0, None),
+    ("GHz written", (), b"0.47125 GHz\n", converted("471.25"), 0, None),
+    ("kHz in Russian letters", (), lines(u("111250 кГц"), u("119250 кгц")), converted("111.25", "119.25"), 0, None),
+    ("kHz without a unit", (), b"471250\n479250\n", converted(*E[:2]), 0,
+     said(b"the plan's numbers are frequencies in kHz, such as 471.25 MHz on its first line: they are read so")),
+    ("Hz without a unit", (), b"471250000\r\n479250000\r\n", converted(*E[:2]), 0,
+     said(b"the plan's numbers are frequencies in Hz, such as 471.25 MHz on its first line: they are read so")),
+    # A channel's name or number, a dash and its frequency, as forum posts and notes write them.
+    ("a Hebrew forum post", (), lines(*[u(f"ערוץ {n} - {m} מגה-הרץ") for n, m in zip(range(22, 25), E[1:4])]),
+     converted(*E[1:4]), 0, None),
+    ("channels with an en dash", (), lines(u("Ch 21 – 471.25 MHz"), u("Ch 22 – 479.25 MHz")), converted(*E[:2]), 0,
+     None),
+    ("an Italian note", (), lines(u("Canale D – 175,25 MHz"), u("Canale E – 183,75 MHz")),
+     converted("175.25", "183.75"), 0, None),
+    ("an Italian note of centres", (), lines(u("Canale 5 – 177,5 MHz"), u("Canale 6 – 186 MHz")), b"", 12,
+     not_pictures(b"the plan's frequencies are", b"the centres of Italian channels D to E", ["177.5", "186"],
+                  way(b"/pictures", b"the picture carriers of Italian channels D to E", ["175.25", "183.75"]),
+                  way(b"/as-written", b"the frequencies as written", ["177.5", "186"]))),
+    ("a Russian cable channel in kHz", (), lines(u("СК 1 — 111250 кГц"), u("СК 2 — 119250 кГц")),
+     converted("111.25", "119.25"), 0, None),
+    ("a Ukrainian note", (), lines(u("ТВК 1 — 49,75 МГц"), u("ТВК 2 — 59,25 МГц")), converted("49.75", "59.25"), 0,
+     None),
+    ("a Danish note with two dashes", (), lines(u("DR1 – kanal 5 – 175,25 MHz"), u("TV 2 – kanal 6 – 182,25 MHz")),
+     converted("175.25", "182.25"), 0, None),
+    ("a channel and its frequency in brackets, and programmes", (),
+     lines(u("K25 (503,25 MHz): ČT1, ČT2, Nova"), u("K33 (567,25 MHz): Prima")), converted("503.25", "567.25"), 0,
+     None),
+    ("a sentence of channels and frequencies", (), lines(u("canales 22 (519,25 MHz), 23 (525,25 MHz)")),
+     converted("519.25", "525.25"), 0, None),
+    ("a colon between a channel and its frequency", (), lines(b"Kanal 5: 175.25", b"Kanal 6: 182.25"),
+     converted("175.25", "182.25"), 0, None),
+    # Ranges: two frequencies of one channel, or a band's edges; never a frequency.
+    ("a channel's edges", (), lines(b"470 - 478"), b"", 3, refused(b"line 1", RANGE, 1, b"470 - 478")),
+    ("a band's edges", (), lines(b"470 to 862", b"471.25"), converted("471.25"), 0, None),
     # Refused: nothing on standard output, each reason once, with the lines it refuses.
-    ("a decimal comma where the plan has points", (), b"474.5\n471,25\n482\n", b"", 3,
+    ("a decimal comma where the plan has points", (), b"479.25\n471,25\n487.25\n", b"", 3,
      refused(b"line 2", COMMA, 2, b"471,25")),
-    ("a spreadsheet's channel,frequency", (), b"21,474\n22,482\n", b"", 4,
-     refused(b"lines 1 and 2", BELOW, 1, b"21,474") + take(b"/column 2: 2 channels, 474 and 482 MHz")),
+    ("a spreadsheet's channel,frequency", (), b"21,471.25\n22,479.25\n", b"", 11,
+     refused(b"lines 1 and 2", table_rows(2), 1, b"21 | 471.25") + take(b"/column 2", e(21, 22), E[:2])),
     ("channel.frequency, as a fix of the comma gives it", (), b"21.474\n22.482\n", b"", 4,
      refused(b"lines 1 and 2", BELOW, 1, b"21.474")),
     ("just below the band", (), b"39.999999\n", b"", 4, refused(b"line 1", BELOW, 1, b"39.999999")),
     ("just above the band", (), b"1002.000001\n", b"", 4, refused(b"line 1", ABOVE, 1, b"1002.000001")),
     ("seven decimals", (), b"471.2500001\n", b"", 3, refused(b"line 1", DECIMALS, 1, b"471.2500001")),
-    ("seven decimals, all zeros", (), b"474.0000000\n", b"", 3, refused(b"line 1", DECIMALS, 1, b"474.0000000")),
+    ("seven decimals, all zeros", (), b"471.2500000\n", b"", 3, refused(b"line 1", DECIMALS, 1, b"471.2500000")),
     ("a table's row", (), b"21\t471.25\t475.75\n", b"", 3,
      refused(b"line 1", table_rows(3), 1, b"21 | 471.25 | 475.75")
      + said(b"line 1 holds 2 frequencies: where they are your channels, written across one line, keep only them on "
             b"it, and tunelist takes them in their order")),
-    ("a row with a word and a number", (), b"474\nchannel 2\n482\n", b"", 3,
+    ("a row with a word and a number", (), b"471.25\nchannel 2\n479.25\n", b"", 3,
      refused(b"line 2", NO_FREQUENCY, 2, b"channel | 2")),
-    ("a heading between frequencies", (), b"474\nUHF\n482\n", b"", 3, refused(b"line 2", HEADING, 2, b"UHF")),
+    ("a heading between frequencies", (), b"471.25\nUHF\n479.25\n", b"", 3, refused(b"line 2", HEADING, 2, b"UHF")),
     ("a header alone", (), b"MHz\n", b"", 7, nothing(1)),
     ("no digit before the point", (), b".5\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b".5")),
-    ("no digit after the point", (), b"474.\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"474.")),
-    ("a sign", (), b"-474\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"-474")),
-    ("an exponent", (), b"4.74e2\n", b"", 3, refused(b"line 1", EXPONENT, 1, b"4.74e2")),
-    ("a spreadsheet's exponent form", (), b"4.74E+08\r\n4.82E+08\r\n", b"", 3,
-     refused(b"lines 1 and 2", EXPONENT, 1, b"4.74E+08")),
+    ("no digit after the point", (), b"471.\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"471.")),
+    ("a sign", (), b"-471.25\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"-471.25")),
+    ("an exponent", (), b"4.7125e2\n", b"", 3, refused(b"line 1", EXPONENT, 1, b"4.7125e2")),
+    ("a spreadsheet's exponent form", (), b"4.7125E+08\r\n4.7925E+08\r\n", b"", 3,
+     refused(b"lines 1 and 2", EXPONENT, 1, b"4.7125E+08")),
     ("an exponent form with a decimal comma", (), b"1,95E+08\r\n2,03E+08\r\n", b"", 3,
      refused(b"lines 1 and 2", EXPONENT, 1, b"1,95E+08")),
-    ("kHz written", (), b"474000 kHz\n471250kHz\n", b"", 3,
-     refused(b"lines 1 and 2", in_unit(b"kHz"), 1, b"474000 kHz", b", which is 474 MHz")),
-    ("Hz written", (), b"474000000 Hz\n", b"", 3,
-     refused(b"line 1", in_unit(b"Hz"), 1, b"474000000 Hz", b", which is 474 MHz")),
-    ("GHz written", (), b"0.474 GHz\n", b"", 3, refused(b"line 1", in_unit(b"GHz"), 1, b"0.474 GHz", b", which is 474 MHz")),
-    ("kHz outside the band", (), b"4740 kHz\n", b"", 3, refused(b"line 1", in_unit(b"kHz"), 1, b"4740 kHz")),
-    ("a mark after line 1", (), b"474\n\xef\xbb\xbf482\n", b"", 3,
-     refused(b"line 2", NOT_A_NUMBER, 2, b"<EF><BB><BF>482", in_words(b"\xef\xbb\xbf", INVISIBLE))),
-    ("a zero-width space", (), b"\xe2\x80\x8b474\n", b"", 3,
-     refused(b"line 1", NOT_A_NUMBER, 1, b"<E2><80><8B>474", in_words(b"\xe2\x80\x8b", INVISIBLE))),
-    ("a direction mark between digits", (), b"47\xe2\x80\x8f4\n", b"", 3,
-     refused(b"line 1", NOT_A_NUMBER, 1, b"47<E2><80><8F>4", in_words(b"\xe2\x80\x8f", INVISIBLE))),
-    ("full-width digits", (), u("４７４\n"), b"", 3,
-     refused(b"line 1", NOT_A_NUMBER, 1, u("４７４"), in_words(u("４"), b"a full-width digit"))),
-    ("a minus sign", (), u("\u2212474\n"), b"", 3,
-     refused(b"line 1", NOT_A_NUMBER, 1, u("\u2212474"), in_words(u("\u2212"), b"a minus sign"))),
-    ("bytes that act on a screen", (), b"\x1b[2J474\n\x07482\n", b"", 3,
-     refused(b"lines 1 and 2", NOT_A_NUMBER, 1, b"<1B>[2J474", in_words(b"\x1b", b"a control character"))),
-    ("a C1 control in UTF-8", (), b"\xc2\x9b2J474\n", b"", 3,
-     refused(b"line 1", NOT_A_NUMBER, 1, b"<C2><9B>2J474", in_words(b"\xc2\x9b", b"a control character"))),
-    ("256 characters", (), b"4" * 256 + b"\n482\n", b"", 3, refused(b"line 1", TOO_LONG, 1, SHOWN_LONG)),
+    ("kHz outside the band", (), b"4740 kHz\n", b"", 4, refused(b"line 1", BELOW, 1, b"4740 kHz")),
+    ("kHz that is no whole number of hertz", (), b"471250.0005 kHz\n", b"", 3,
+     refused(b"line 1", in_unit(b"kHz"), 1, b"471250.0005 kHz")),
+    ("a mark after line 1", (), b"471.25\n\xef\xbb\xbf479.25\n", b"", 3,
+     refused(b"line 2", NOT_A_NUMBER, 2, b"<EF><BB><BF>479.25", in_words(b"\xef\xbb\xbf", INVISIBLE))),
+    ("a zero-width space", (), b"\xe2\x80\x8b471.25\n", b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, b"<E2><80><8B>471.25", in_words(b"\xe2\x80\x8b", INVISIBLE))),
+    ("a direction mark between digits", (), b"47\xe2\x80\x8f1.25\n", b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, b"47<E2><80><8F>1.25", in_words(b"\xe2\x80\x8f", INVISIBLE))),
+    ("full-width digits", (), u("４７１.２５\n"), b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, u("４７１.２５"), in_words(u("４"), b"a full-width digit"))),
+    ("a minus sign", (), u("\u2212471.25\n"), b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, u("\u2212471.25"), in_words(u("\u2212"), b"a minus sign"))),
+    ("bytes that act on a screen", (), b"\x1b[2J471.25\n\x07479.25\n", b"", 3,
+     refused(b"lines 1 and 2", NOT_A_NUMBER, 1, b"<1B>[2J471.25", in_words(b"\x1b", b"a control character"))),
+    ("a C1 control in UTF-8", (), b"\xc2\x9b2J471.25\n", b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, b"<C2><9B>2J471.25", in_words(b"\xc2\x9b", b"a control character"))),
+    ("256 characters", (), b"4" * 256 + b"\n479.25\n", b"", 3, refused(b"line 1", TOO_LONG, 1, SHOWN_LONG)),
     ("an endless line, cut", (), b"4" * 5000 + b"\n", b"", 3, refused(b"line 1", TOO_LONG, 1, SHOWN_LONG)),
-    ("0", (), b"474\n0\n", b"", 4, refused(b"line 2", ZERO, 2, b"0")),
+    ("0", (), b"471.25\n0\n", b"", 4, refused(b"line 2", ZERO, 2, b"0")),
     ("0.000000", (), b"0.000000\n", b"", 4, refused(b"line 1", ZERO, 1, b"0.000000")),
-    ("Hz for MHz", (), b"113000000\n474000000 MHz\n", b"", 4,
-     refused(b"lines 1 and 2", IN_KHZ_OR_HZ, 1, b"113000000", b", which is 113 MHz read as Hz")),
-    ("kHz for MHz", (), b"118500\n474000.000\n", b"", 4,
-     refused(b"lines 1 and 2", IN_KHZ_OR_HZ, 1, b"118500", b", which is 118.5 MHz read as kHz")),
+    ("Hz among MHz", (), b"113250000\n479.25\n", b"", 4,
+     refused(b"line 1", IN_KHZ_OR_HZ, 1, b"113250000", b", which is 113.25 MHz read as Hz")),
+    ("kHz among MHz", (), b"118500\n479.25\n", b"", 4,
+     refused(b"line 1", IN_KHZ_OR_HZ, 1, b"118500", b", which is 118.5 MHz read as kHz")),
+    ("Hz written as MHz", (), b"471250000 MHz\n", b"", 4, refused(b"line 1", ABOVE, 1, b"471250000 MHz")),
     ("above the band, not in kHz or Hz", (), b"4294.967296\n2000\n", b"", 4,
      refused(b"lines 1 and 2", ABOVE, 1, b"4294.967296")),
     ("more digits than any number holds", (), b"9" * 40 + b"\n", b"", 4, refused(b"line 1", ABOVE, 1, b"9" * 40)),
-    ("an empty line between two", (), b"474\n482\n\n490\n", b"", 5, gap(b"line 3")),
-    ("a blank line between two", (), b"474\n \t\n490\n", b"", 5, gap(b"line 2")),
-    ("empty lines between several", (), b"474\r\n\r\n482\r\n\r\n\r\n490\r\n", b"", 5, gap(b"lines 2, 4 and 5")),
-    ("an empty line and a heading", (), b"474\n\nBand III\n482\n", b"", 5,
+    ("an empty line between two", (), b"471.25\n479.25\n\n487.25\n", b"", 5, gap(b"line 3")),
+    ("a blank line between two", (), b"471.25\n \t\n487.25\n", b"", 5, gap(b"line 2")),
+    ("empty lines between several", (), b"471.25\r\n\r\n479.25\r\n\r\n\r\n487.25\r\n", b"", 5, gap(b"lines 2, 4 and 5")),
+    ("an empty line and a heading", (), b"471.25\n\nBand III\n479.25\n", b"", 5,
      gap(b"line 2") + refused(b"line 3", HEADING, 3, b"Band III")),
     ("500 frequencies", (), MARKED_499 + b"1000\n", b"", 6, too_many(b"line 500", 500, b"1000", b"500")),
     ("520 frequencies", (), "".join(m + " !\n" for m in PLAN_1875[:511]).encode(), b"", 6,
@@ -352,20 +477,16 @@ CASES = [
     ("empty input", (), b"", b"", 7, nothing(0)),
     ("empty lines only", (), b"\r\n\r\n \r\n", b"", 7, nothing(3)),
     ("a mark only", (), b"\xef\xbb\xbf\r\n", b"", 7, nothing(1)),
-    ("UTF-16 with its mark", (), "474\r\n482\r\n".encode("utf-16-le").join([b"\xff\xfe", b""]), b"", 8,
-     refused(b"line 1", UTF16_MARK, 1, b"<FF><FE>4<00>7<00>4<00>")),
-    ("UTF-16, big end first", (), "474\r\n".encode("utf-16-be").join([b"\xfe\xff", b""]), b"", 8,
-     refused(b"line 1", UTF16_MARK, 1, b"<FE><FF><00>4<00>7<00>4<00>")),
-    ("UTF-16 without its mark", (), "474\r\n482\r\n".encode("utf-16-le"), b"", 8,
-     refused(b"line 1", NUL, 1, b"4<00>7<00>4<00>")),
-    ("a NUL byte", (), b"474\n48\x002\n", b"", 8, refused(b"line 2", NUL, 2, b"48<00>2")),
+    ("UTF-16 without its mark", (), "471.25\r\n479.25\r\n".encode("utf-16-le"), b"", 8,
+     refused(b"line 1", NUL, 1, b"4<00>7<00>1<00>.<00>2<00>5<00>")),
+    ("a NUL byte", (), b"471.25\n47\x009.25\n", b"", 8, refused(b"line 2", NUL, 2, b"47<00>9.25")),
     # A Ctrl-Z, which Windows' programs read as the end of a file, with more of the plan after it.
-    ("a Ctrl-Z where copy joins two files", (), b"474\r\n482\r\n\x1a490\r\n498\r\n", b"", 3,
-     refused(b"line 3", CTRL_Z, 3, b"<1A>490")),
-    ("a Ctrl-Z on a line of its own, then more", (), b"474\r\n\x1a\r\n490\r\n", b"", 3,
+    ("a Ctrl-Z where copy joins two files", (), b"471.25\r\n479.25\r\n\x1a487.25\r\n495.25\r\n", b"", 3,
+     refused(b"line 3", CTRL_Z, 3, b"<1A>487.25")),
+    ("a Ctrl-Z on a line of its own, then more", (), b"471.25\r\n\x1a\r\n487.25\r\n", b"", 3,
      refused(b"line 2", CTRL_Z, 2, b"<1A>")),
-    ("a Ctrl-Z after a frequency, then more", (), b"474\x1a\r\n490\r\n", b"", 3,
-     refused(b"line 1", CTRL_Z, 1, b"474<1A>")),
+    ("a Ctrl-Z after a frequency, then more", (), b"471.25\x1a\r\n487.25\r\n", b"", 3,
+     refused(b"line 1", CTRL_Z, 1, b"471.25<1A>")),
     # Digit groups, with each kind of blank that typography puts between them, and with marks.
     ("digit groups with a no-break space", (), b"471\xc2\xa0250 kHz\r\n", b"", 3,
      refused(b"line 1", GROUPS, 1, b"471 250 kHz", b", which is 471.25 MHz read as kHz")),
@@ -373,10 +494,10 @@ CASES = [
      refused(b"line 1", GROUPS, 1, b"471 250 kHz", b", which is 471.25 MHz read as kHz")),
     ("digit groups with a thin space", (), b"471\xe2\x80\x89250 kHz\r\n", b"", 3,
      refused(b"line 1", GROUPS, 1, b"471\xe2\x80\x89250 kHz", b", which is 471.25 MHz read as kHz")),
-    ("digit groups with points", (), b"474.000.000\r\n", b"", 3,
-     refused(b"line 1", GROUPS, 1, b"474.000.000", b", which is 474 MHz read as Hz")),
-    ("digit groups with commas", (), b"474,000,000\r\n482,000,000\r\n", b"", 3,
-     refused(b"lines 1 and 2", GROUPS, 1, b"474,000,000", b", which is 474 MHz read as Hz")),
+    ("digit groups with points", (), b"471.250.000\r\n", b"", 3,
+     refused(b"line 1", GROUPS, 1, b"471.250.000", b", which is 471.25 MHz read as Hz")),
+    ("digit groups with commas", (), b"471,250,000\r\n479,250,000\r\n", b"", 3,
+     refused(b"lines 1 and 2", GROUPS, 1, b"471,250,000", b", which is 471.25 MHz read as Hz")),
     ("digit groups that are no frequency", (), b"1\xc2\xa0234\r\n", b"", 3, refused(b"line 1", GROUPS, 1, b"1 234")),
     ("digit groups at the band's edges", (), b"40,000,000\r\n1,002,000,000\r\n", b"", 3,
      refused(b"lines 1 and 2", GROUPS, 1, b"40,000,000", b", which is 40 MHz read as Hz")),
@@ -385,69 +506,80 @@ CASES = [
     ("digit groups with nines", (), b"479\xc2\xa0999 kHz\r\n", b"", 3,
      refused(b"line 1", GROUPS, 1, b"479 999 kHz", b", which is 479.999 MHz read as kHz")),
     ("digit groups with decimals after them", (), b"471\xc2\xa0250,5\r\n", b"", 3, refused(b"line 1", GROUPS, 1, b"471 250,5")),
-    ("a tilde after the number", (), b"474~\r\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"474~")),
+    ("a tilde after the number", (), b"471.25~\r\n", b"", 3, refused(b"line 1", NOT_A_NUMBER, 1, b"471.25~")),
     ("ranges with a, in Spanish, between blanks", (), lines(u("21 470 a 478 471,25"), u("22 478 a 486 479,25")), b"", 11,
-     refused(b"lines 1 and 2", table_rows(3), 1, b"21 | 470 a 478 | 471,25")
-     + take(b"/column 3: 2 channels, 471.25 and 479.25 MHz")),
+     refused(b"lines 1 and 2", table_rows(3), 1, b"21 | 470 a 478 | 471,25") + take(b"/column -1", e(21, 22), E[:2])),
     # No two channels of a plan lie less than 3 MHz apart: channel numbers up or down, a row there twice, radio.
     ("channel numbers on lines of their own", (), lines(b"40", b"41", b"42"), b"", 3,
      refused(b"lines 1 to 3", whole_one_apart((40, 1), (41, 2)), 1, b"40") + said(KEEP_ONLY)),
     ("channel numbers that count down", (), lines(b"42", b"41", b"40"), b"", 3,
      refused(b"lines 1 to 3", whole_one_apart((42, 1), (41, 2)), 1, b"42") + said(KEEP_ONLY)),
-    ("a row there twice", (), lines(b"474", b"482", b"482", b"490"), b"", 3,
-     refused(b"lines 2 and 3", too_close((b"482", 2), (b"482", 3)), 2, b"482")),
+    ("a row there twice", (), lines(b"471.25", b"479.25", b"479.25", b"487.25"), b"", 3,
+     refused(b"lines 2 and 3", too_close((b"479.25", 2), (b"479.25", 3)), 2, b"479.25")),
     ("FM radio stations", (), lines(b"88.1", b"89.3", b"90.5"), b"", 3,
      refused(b"lines 1 to 3", too_close((b"88.1", 1), (b"89.3", 2)), 1, b"88.1")),
     ("frequencies just under 3 MHz apart, far from each other", (), lines(b"474", b"500", b"476.999999"), b"", 3,
      refused(b"lines 1 and 3", too_close((b"474", 1), (b"476.999999", 3)), 1, b"474")),
     ("frequencies less than 3 MHz apart, each the only one of its 3 MHz", (), lines(b"44.5", b"46.9"), b"", 3,
      refused(b"lines 1 and 2", too_close((b"44.5", 1), (b"46.9", 2)), 1, b"44.5")),
-    ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, b"", 3,
-     refused(b"lines 1, 5, 9, 13, 17, 21 and 2 more", whole_one_apart((40, 1), (41, 5)), 1, b"40")
-     + said(PASTED_A_CELL_A_LINE % 4)),
-    ("a PDF's table pasted a cell a line", (), b"1\n1\n48.5\n56.5\n49.75\n2\n", b"", 4,
-     refused(b"lines 1, 2 and 6", BELOW, 1, b"1") + refused(b"lines 3 and 5", too_close((b"48.5", 3), (b"49.75", 5)),
-                                                              3, b"48.5")),
+    # A table pasted a cell a line is read as its rows, as many cells a row as its header has, or as its cells
+    # repeat their forms; where they mostly do, the line that breaks the pattern is named.
+    ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, b"", 11,
+     refused(b"lines 1, 5, 9, 13, 17, 21 and 2 more", table_rows(4), 1, b"40 | 623.25 | 629.25 | 626")
+     + take(b"/column 2", b"the picture carriers of UK and Irish channels 40 to 47", [r[1] for r in UK])),
+    ("a table pasted a cell a line, its header too", (), lines(b"Channel", b"Video", b"Audio", b"2", b"55.25", b"59.75",
+                                                             b"3", b"61.25", b"65.75", b"4", b"67.25", b"71.75"), b"",
+     11, refused(b"lines 4, 7 and 10", table_rows(3), 4, b"2 | 55.25 | 59.75")
+     + take(b'/column 2 ("Video")', b"the picture carriers of US broadcast channels 2 to 4", ["55.25", "61.25", "67.25"])),
+    ("a table pasted a cell a line, a cell missing", (), lines(b"Channel", b"Video", b"Audio", b"2", b"55.25", b"59.75",
+                                                              b"3", b"61.25", b"4", b"67.25", b"71.75", b"5", b"77.25",
+                                                              b"81.75"), b"", 3,
+     refused(b"lines 6 and 8", too_close((b"59.75", 6), (b"61.25", 8)), 6, b"59.75")
+     + refused(b"lines 7 and 12", BELOW, 7, b"3")
+     + refused(b"line 9", both(b"breaks the pattern of the table pasted a cell a line around it, 3 cells a row: mend "
+                               b"the table there, or paste it again a row a line"), 9, b"4")),
+    ("a PDF's table pasted a cell a line", (), b"1\n1\n48.5\n56.5\n49.75\n2\n", b"", 3,
+     refused(b"lines 3 and 5", too_close((b"48.5", 3), (b"49.75", 5)), 3, b"48.5")),
     ("a table a row a line, with channel numbers from 40 up", (), UK_ROWS, b"", 11,
      refused(b"lines 1 to 8", table_rows(4), 1, b"40 | 623.25 | 629.25 | 626")
-     + take_one_of(b"/column 2: 8 channels, 623.25, 631.25, 639.25 ... 679.25 MHz",
-                   b"/column 3: 8 channels, 629.25, 637.25, 645.25 ... 685.25 MHz",
-                   b"/column 4: 8 channels, 626, 634, 642 ... 682 MHz")),
+     + take(b"/column 2", b"the picture carriers of UK and Irish channels 40 to 47", [r[1] for r in UK])),
     ("two columns out of order, each 3 MHz or more apart in itself, less than 3 MHz from the other's", (),
      b"100\t200\n90\t102.5\n300\t297.5\n", b"", 11,
      refused(b"lines 1 to 3", table_rows(2), 1, b"100 | 200")
-     + take_one_of(b"/column 1: 3 channels, 100, 90 and 300 MHz", b"/column 2: 3 channels, 200, 102.5 and 297.5 MHz")),
+     + any_one_of(way(b"/column 1", of_no_plan(), ["100", "90", "300"]),
+                  way(b"/column 2", of_no_plan(), ["200", "102.5", "297.5"]))),
 ]
 
 TABLES = [
     # A table by column: split at tabs, bars, semicolons or commas, or where a line has none, at runs of blanks;
     # MHz kept with its number.
     ("a table with tabs", 2, b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n", converted("55.25", "62.25"), 0, None),
-    ("its third column", 3, b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n", converted("59.75", "66.75"), 0, None),
-    ("its last column, counted from the end", -1, b"2\t55.25\t59.75\r\n3\t62.25\t66.75\r\n",
-     converted("59.75", "66.75"), 0, None),
-    ("a table with blanks and units", 3, b"E2   48.25 MHz   53.75MHz\nE3 55.25MHz  60.75 mhz\n",
-     converted("53.75", "60.75"), 0, None),
+    ("its third column, of no published plan", 3, b"2\t55.25\t60.5\r\n3\t62.25\t67.5\r\n", converted("60.5", "67.5"), 0,
+     None),
+    ("its last column, counted from the end", -1, b"2\t55.25\t60.5\r\n3\t62.25\t67.5\r\n", converted("60.5", "67.5"), 0,
+     None),
+    ("a table with blanks and units", 2, b"E2   48.25 MHz   53.75MHz\nE3 55.25MHz  60.75 mhz\n",
+     converted("48.25", "55.25"), 0, None),
     ("a table with the web's blanks", 3, b"Ch. 21:\xc2\xa0471.25\xc2\xa0MHz\nCh. 22:\xe2\x80\xaf\xe2\x80\x8f479.25\n",
-     converted("471.25", "479.25"), 0, None),
+     converted(*E[:2]), 0, None),
     ("empty cells between tabs", 3, b"2\t\t55.25\n3\t\t62.25 MHz\n", converted("55.25", "62.25"), 0, None),
-    ("column 1 of a plain plan", 1, b"474\n482 MHz\n", converted("474", "482"), 0, None),
-    ("a table with bars", 4, b"| 21 | 471.25 | 477.25 | 474 |\r\n| 22 | 479.25 | 485.25 | 482 |\r\n",
-     converted("474", "482"), 0, None),
-    ("a table with bars inside only", 2, b"21 | 471.25\r\n22 | 479.25\r\n", converted("471.25", "479.25"), 0, None),
+    ("column 1 of a plain plan", 1, b"471.25\n479.25 MHz\n", converted(*E[:2]), 0, None),
+    ("a table with bars", 2, b"| 21 | 471.25 | 477.25 | 474 |\r\n| 22 | 479.25 | 485.25 | 482 |\r\n",
+     converted(*E[:2]), 0, None),
+    ("a table with bars inside only", 2, b"21 | 471.25\r\n22 | 479.25\r\n", converted(*E[:2]), 0, None),
     ("a CSV with semicolons and decimal commas", 2, b"2;55,75\r\n3;62,25\r\n4;69.25\r\n",
      converted("55.75", "62.25", "69.25"), 0, None),
     ("a CSV whose merged cell is empty", 3, b"VHF I;C2;51,25\r\n;C3;59,25\r\n;C4;67,25\r\n",
      converted("51.25", "59.25", "67.25"), 0, None),
-    ("a CSV with commas and decimal points", 4, b"21,471.25,477.25,474\r\n22,479.25,485.25,482\r\n",
-     converted("474", "482"), 0, None),
-    ("a CSV with commas and whole numbers", 2, b"21,474,x\r\n22,482,y\r\n", converted("474", "482"), 0, None),
-    ("a CSV of whole numbers, a channel of one digit first", 2, b"1,474,482\r\n2,490,498\r\n", converted("474", "490"), 0,
-     None),
-    ("a CSV of whole numbers, a group of four digits last", 2, b"21,474,4821\r\n22,482,4901\r\n",
-     converted("474", "482"), 0, None),
-    ("a CSV of whole numbers, a group of four digits between", 3, b"47,4000,474\r\n48,4001,482\r\n",
-     converted("474", "482"), 0, None),
+    ("a CSV with commas and decimal points", 2, b"21,471.25,477.25,474\r\n22,479.25,485.25,482\r\n",
+     converted(*E[:2]), 0, None),
+    ("a CSV with commas and whole numbers", 2, b"21,475,x\r\n22,483,y\r\n", converted("475", "483"), 0, None),
+    ("a CSV of whole numbers, a channel of one digit first", 2, b"1,475,483\r\n2,497,505\r\n", converted("475", "497"),
+     0, None),
+    ("a CSV of whole numbers, a group of four digits last", 2, b"21,475,4821\r\n22,483,4901\r\n",
+     converted("475", "483"), 0, None),
+    ("a CSV of whole numbers, a group of four digits between", 3, b"47,4000,475\r\n48,4001,483\r\n",
+     converted("475", "483"), 0, None),
     ("a CSV whose rows end in a number with one decimal", 2, b"21,474.5\r\n22,482.5\r\n", converted("474.5", "482.5"), 0,
      None),
     ("channels' marks, which are no comments", 2, lines(b"#4 175.25 180.75", b"#5 183.25 188.75", b"No. 6 191.25 196.75"),
@@ -455,17 +587,17 @@ TABLES = [
     ("a CSV with quoted cells", 2, b'1,"521,25",x\r\n2,"529,25",y\r\n', converted("521.25", "529.25"), 0, None),
     ("a CSV with quotes and a comma in a quoted cell", 3,
      b'1,"Kan ""11"", Jerusalem",521.25\r\n2,"Keshet ""12"", Tel Aviv",529.25\r\n', converted("521.25", "529.25"), 0, None),
-    ("a word after the number in a cell", 2, b"21\t474 ch\r\n22\t482 ch\r\n", b"", 3,
-     refused(b"lines 1 and 2, in column 2,", a_word(b"ch"), 1, b"21 | 474 ch")),
+    ("a word after the number in a cell", 2, b"21\t471.25 ch\r\n22\t479.25 ch\r\n", b"", 3,
+     refused(b"lines 1 and 2, in column 2,", a_word(b"ch"), 1, b"21 | 471.25 ch")),
     ("a CSV with quoted cells and semicolons", 1, b'"521,25";"A"\r\n"529,25";"B"\r\n', converted("521.25", "529.25"),
      0, None),
-    ("a channel,frequency comma", 2, b"21,474\r\n22,482\r\n", converted("474", "482"), 0, None),
+    ("a channel,frequency comma", 2, b"21,471.25\r\n22,479.25\r\n", converted(*E[:2]), 0, None),
     ("a decimal comma between tabs", 2, b"2\t55,25\n3\t62,25\n", converted("55.25", "62.25"), 0, None),
     ("ranges in a table split at blanks", 3, lines(b"E2 47 to 54 48.25", b"E3 54-61 55.25", b"E4 61 - 68 62.25"),
      converted("48.25", "55.25", "62.25"), 0, None),
-    ("Hebrew units", 2, lines(*[u(f"{n}\t{474 + 8 * n} {unit}") for n, unit in enumerate(MHZ_HEBREW, 21)]),
-     converted(*[str(474 + 8 * n) for n in range(21, 26)]), 0, None),
-    ("a Russian unit", 2, lines(u("21 474 МГц"), u("22 482мгц")), converted("474", "482"), 0, None),
+    ("Hebrew units", 2, lines(*[u(f"{n}\t{471.25 + 8 * (n - 21):g} {unit}") for n, unit in enumerate(MHZ_HEBREW, 21)]),
+     converted(*E[:5]), 0, None),
+    ("a Russian unit", 2, lines(u("21 471,25 МГц"), u("22 479,25мгц")), converted(*E[:2]), 0, None),
     ("letters whose UTF-8 holds the byte A0", 2, lines(*[u(f"{name} {mhz}") for name, mhz in
                                                          ((NETO, "175.25"), ("Р", "182.25"), ("à", "189.25"), ("†", "196.25"))]),
      converted("175.25", "182.25", "189.25", "196.25"), 0, None),
@@ -475,73 +607,83 @@ TABLES = [
     ("an empty cell", 2, b"2\t55.25\n3\t\n4\t69.25\n", b"", 3, refused(b"line 2, in column 2,", EMPTY_CELL, 2, b"3 | ")),
     ("no such column", 3, b"2\t55.25\t59.75\n3\t62.25\n4\t69.25\t73.75\n", b"", 3,
      refused(b"line 2", no_column(3, cells=2), 2, b"3 | 62.25")
-     + take(b"/column 2: 3 channels, 55.25, 62.25 and 69.25 MHz")),
+     + take(b"/column 2", b"the picture carriers of CCIR channels E3 to X", ["55.25", "62.25", "69.25"])),
     ("a channel number in the column", 1, b"2\t55.25\n3\t62.25\n", b"", 4,
-     refused(b"lines 1 and 2, in column 1,", BELOW, 1, b"2 | 55.25") + take(b"/column 2: 2 channels, 55.25 and 62.25 MHz")),
-    ("a column of ranges with decimal commas", 2, lines(b"1\t48,5 - 56,5\t49,75", b"2\t58 - 66,5\t59,25"), b"", 3,
+     refused(b"lines 1 and 2, in column 1,", BELOW, 1, b"2 | 55.25")
+     + take(b"/column 2", b"the picture carriers of CCIR channels E3 to E4", ["55.25", "62.25"])),
+    ("a column of ranges with decimal commas", 2, lines(b"1\t48,5 - 56,5\t49,75", b"2\t58 - 66\t59,25"), b"", 3,
      refused(b"lines 1 and 2, in column 2,", RANGE, 1, b"1 | 48,5 - 56,5 | 49,75")
-     + take(b"/column 3: 2 channels, 49.75 and 59.25 MHz")),
+     + take(b"/column 3", b"the picture carriers of OIRT channels R1 to R2", ["49.75", "59.25"])),
     ("a column of ranges", 2, lines(b"21\t470-478\t471.25", b"22\t478-486\t479.25"), b"", 3,
-     refused(b"lines 1 and 2, in column 2,", RANGE, 1, b"21 | 470-478 | 471.25")
-     + take(b"/column 3: 2 channels, 471.25 and 479.25 MHz")),
-    ("a value in Hz in the column", 2, b"T 538167000 8MHz\n", b"", 4,
-     refused(b"line 1, in column 2,", IN_KHZ_OR_HZ, 1, b"T | 538167000 | 8MHz", b", which is 538.167 MHz read as Hz")),
+     refused(b"lines 1 and 2, in column 2,", RANGE, 1, b"21 | 470-478 | 471.25") + take(b"/column 3", e(21, 22), E[:2])),
+    ("a value in Hz in the column", 2, b"T 471250000 8MHz\n", converted("471.25"), 0,
+     said(b"the plan's numbers are frequencies in Hz, such as 471.25 MHz on its first line: they are read so")),
     ("digit groups in a row", 2, b"21 471\xe2\x80\xaf250 kHz\r\n", b"", 3,
      refused(b"line 1, in column 2,", GROUPS, 1, b"21 | 471 250 kHz", b", which is 471.25 MHz read as kHz")),
     ("channel numbers from 40 up in the column", 2,
      lines(*[u(f"{HEBREW} {40 + n} {471.25 + 8 * n}") for n in range(7)]), b"", 3,
      refused(b"lines 1 to 7", whole_one_apart((40, 1), (41, 2)), 1, u(f"{HEBREW} | 40 | 471.25"))
-     + take(b"/column 3: 7 channels, 471.25 to 519.25 MHz")),
+     + take(b"/column 3", e(21, 27), E[:7])),
     # Rows that do not line up: no value is taken from a row whose cells are shifted, and the column counted from
     # the end is named where it gives the list.
     ("a cell that spans rows", 4, b"VHF\t2\t55.25\t59.75\r\n3\t61.25\t65.75\r\n4\t67.25\t71.75\r\n",
      b"", 3, refused(b"line 1", misaligned(4, 3), 1, b"VHF | 2 | 55.25 | 59.75")
      + refused(b"lines 2 and 3", no_column(4, 2, 3), 2, b"3 | 61.25 | 65.75")
-     + take_one_of(b"/column -1: 3 channels, 59.75, 65.75 and 71.75 MHz",
-                   b"/column -2: 3 channels, 55.25, 61.25 and 67.25 MHz")),
-    ("rows of two counts whose cells up to the column line up", 2, lines(b"21 474 x", b"22 482"),
-     converted("474", "482"), 0, None),
+     + take(b"/column -2", b"the picture carriers of US broadcast channels 2 to 4", ["55.25", "61.25", "67.25"])),
+    ("rows of two counts whose cells up to the column line up", 2, lines(b"21 471.25 x", b"22 479.25"),
+     converted(*E[:2]), 0, None),
     ("a note after some rows, and channel numbers from 0 to 9", 2, lines(b"9\t187.25", b"10\t193.25\tnew", b"05\t199.25"),
      converted("187.25", "193.25", "199.25"), 0, None),
-    ("rows of two counts, as many of each, shifted", 2, lines(b"x 21 474", b"22 482"), b"", 3,
-     refused(b"lines 1 and 2", misaligned(3, 2, first=1), 1, b"x | 21 | 474")
-     + take(b"/column -1: 2 channels, 474 and 482 MHz")),
+    ("rows of two counts, as many of each, shifted", 2, lines(b"x 21 471.25", b"22 479.25"), b"", 3,
+     refused(b"lines 1 and 2", misaligned(3, 2, first=1), 1, b"x | 21 | 471.25") + take(b"/column -1", e(21, 22), E[:2])),
+    # A column counted two ways: by tunelist's cells, where a range is one, and by the words that the text shows.
+    ("a column counted two ways", 4, lines(b"Z-2 119~ 127 120.25 126.75 158.25", b"Z-3 127~ 135 128.25 134.75 166.25"),
+     b"", 3, refused(b"lines 1 and 2", TWO_WAYS(4), 1, b"Z-2 | 119~ 127 | 120.25 | 126.75 | 158.25")
+     + said(b"  counted by cells, column 4 holds the sound carriers of Chinese channels Z-2 to Z-3 (2 channels, 126.75 "
+            b"and 134.75 MHz)",
+            b"  counted by the words shown, column 4 holds the picture carriers of Chinese channels Z-2 to Z-3 (2 "
+            b"channels, 120.25 and 128.25 MHz)")
+     + take(b"/column -3", b"the picture carriers of Chinese channels Z-2 to Z-3", ["120.25", "128.25"])),
 ]
 
 # The lines of plans in the user's own letters, in UTF-8 and in the ANSI code page of each Windows.
 LETTERS = [
     # name, environment, input, expected output, status, expected standard error
-    ("a Hebrew header in UTF-8", WEST, lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), b"474"), converted("474"), 0, None),
-    ("a Hebrew heading in ANSI", HE, lines(b"474", f"{HEBREW}\t{HEBREW_FREQUENCY}".encode("cp1255"), b"482"), b"", 3,
+    ("a Hebrew header in UTF-8", WEST, lines(u(f"{HEBREW}\t{HEBREW_FREQUENCY}"), b"471.25"), converted("471.25"), 0,
+     None),
+    ("a Hebrew heading in ANSI", HE, lines(b"471.25", f"{HEBREW}\t{HEBREW_FREQUENCY}".encode("cp1255"), b"479.25"), b"",
+     3,
      refused(b"line 2", HEADING, 2, u(f"{HEBREW} {HEBREW_FREQUENCY}"))),
-    ("Hebrew units in ANSI", HE, lines(*[f"{474 + 8 * n} {unit}".encode("cp1255") for n, unit in
-                                         enumerate(MHZ_HEBREW[n] for n in (0, 2, 3))]),
-     converted("474", "482", "490"), 0, None),
-    ("Hebrew direction marks in ANSI", HE, lines(b"\xfe474\xfe", b"\xfd482 MHz\xfd"), converted("474", "482"), 0, None),
-    ("Hebrew direction marks in UTF-8", WEST, lines(u("\u200f474\u200f"), u("\u200e482 MHz\u200e")),
-     converted("474", "482"), 0, None),
-    ("a Hebrew word in ANSI after the number", HE, lines(f"474 {HEBREW}".encode("cp1255"), b"482"), b"", 11,
-     refused(b"line 1", table_rows(2), 1, u(f"474 | {HEBREW}")) + take(b"/column 1: 2 channels, 474 and 482 MHz")),
+    ("Hebrew units in ANSI", HE, lines(*[f"{471.25 + 8 * n:g} {unit}".encode("cp1255") for n, unit in
+                                         enumerate(MHZ_HEBREW[n] for n in (0, 2, 3))]), converted(*E[:3]), 0, None),
+    ("Hebrew direction marks in ANSI", HE, lines(b"\xfe471.25\xfe", b"\xfd479.25 MHz\xfd"), converted(*E[:2]), 0, None),
+    ("Hebrew direction marks in UTF-8", WEST, lines(u("\u200f471.25\u200f"), u("\u200e479.25 MHz\u200e")),
+     converted(*E[:2]), 0, None),
+    ("a Hebrew word in ANSI after the number", HE, lines(f"471.25 {HEBREW}".encode("cp1255"), b"479.25"),
+     converted(*E[:2]), 0, None),
     ("a Hebrew row shown by its cells, its marks left out", WEST,
      lines(u("\u200f1\u200f\tכאן 11\t\u200e175.25\u200e"), u("2\tקשת 12\t183.25")), b"", 11,
      refused(b"lines 1 and 2", table_rows(3), 1, u("1 | כאן 11 | 175.25"))
-     + take(b"/column 3: 2 channels, 175.25 and 183.25 MHz")),
-    ("a letter of ANSI with the byte A0 inside its UTF-8", HE, lines(f"{NETO} 175.25".encode("cp1255")), b"", 11,
-     refused(b"line 1", table_rows(2), 1, u(f"{NETO} | 175.25")) + take(b"/column 2: 1 channel, 175.25 MHz")),
-    ("no-break spaces in ANSI", HE, lines(b"\xa0474\xa0MHz"), converted("474"), 0, None),
-    ("a French heading in ANSI", WEST, lines(b"474", FRENCH.encode("cp1252"), b"482"), b"", 3,
+     + take(b"/column 3", b"the picture carriers of UK and Irish channels D to E", ["175.25", "183.25"])),
+    ("a letter of ANSI with the byte A0 inside its UTF-8", HE, lines(f"{NETO} 175.25".encode("cp1255")),
+     converted("175.25"), 0, None),
+    ("no-break spaces in ANSI", HE, lines(b"\xa0471.25\xa0MHz"), converted("471.25"), 0, None),
+    ("a French heading in ANSI", WEST, lines(b"471.25", FRENCH.encode("cp1252"), b"479.25"), b"", 3,
      refused(b"line 2", HEADING, 2, u(FRENCH))),
-    ("a Russian heading in ANSI", RU, lines(b"474", f"{RUSSIAN}\tМГц".encode("cp1251"), b"482"), b"", 3,
+    ("a Russian heading in ANSI", RU, lines(b"471.25", f"{RUSSIAN}\tМГц".encode("cp1251"), b"479.25"), b"", 3,
      refused(b"line 2", HEADING, 2, u(f"{RUSSIAN} МГц"))),
-    ("a Russian unit in ANSI", RU, lines("474 МГц".encode("cp1251"), "482мгц".encode("cp1251")), converted("474", "482"), 0,
+    ("a Russian unit in ANSI", RU, lines("471,25 МГц".encode("cp1251"), "479,25мгц".encode("cp1251")),
+     converted(*E[:2]), 0, None),
+    ("a Russian forum line in ANSI", RU, lines("СК 1 — 111250 кГц".encode("cp1251")), converted("111.25"), 0, None),
+    ("a Hebrew forum line in ANSI", HE, lines("ערוץ 22 - 479.25 מגה-הרץ".encode("cp1255")), converted("479.25"), 0,
      None),
-    ("a byte that is no character of the code page", HE, lines(b"474\xd9"), b"", 3,
-     refused(b"line 1", NOT_A_NUMBER, 1, b"474<D9>",
+    ("a byte that is no character of the code page", HE, lines(b"471.25\xd9"), b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, b"471.25<D9>",
              in_words(b"\xd9", b"a byte that is no character of Windows' ANSI code page"))),
-    ("an ANSI character of the West", WEST, lines(b"474\xb5"), b"", 3,
-     refused(b"line 1", NOT_A_NUMBER, 1, u("474µ"), in_words(b"\xb5", b"a character that is not plain ASCII"))),
-    ("the first byte beyond ASCII, the euro sign of ANSI", WEST, lines(b"474\x80"), b"", 3,
-     refused(b"line 1", NOT_A_NUMBER, 1, u("474€"), in_words(b"\x80", b"a character that is not plain ASCII"))),
+    ("an ANSI character of the West", WEST, lines(b"471.25\xb5"), b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, u("471.25µ"), in_words(b"\xb5", b"a character that is not plain ASCII"))),
+    ("the first byte beyond ASCII, the euro sign of ANSI", WEST, lines(b"471.25\x80"), b"", 3,
+     refused(b"line 1", NOT_A_NUMBER, 1, u("471.25€"), in_words(b"\x80", b"a character that is not plain ASCII"))),
 ]
 
 
@@ -646,21 +788,65 @@ EXPONENTS = lines(b"4,7125E+08", b"4,7725E+08")
 # name, arguments, plan, the list that its user meant, and what following tunelist's words takes: "follow" (the
 # lines and the columns that it names suffice), or the words that the first run must say where the user has to
 # copy the plan anew.
+# Plans from published pages, as their users copy them, for each form of item that tunelist reads: forum posts of
+# channels and their frequencies in Hebrew and Russian, an operator's chart of every quantity of its channels, a
+# German table beside its DVB-T centres, a Swedish list of centres, a misprint, a line-up of channels' names, a
+# Chinese PDF's row, a table pasted a cell a line under its header, and Notepad's "Unicode".
+IL_FORUM = lines(*[u(f"ערוץ {n} - {m} מגה-הרץ") for n, m in ((22, "479.25"), (23, "487.25"), (24, "495.25"))])
+US_NOTES = tabs(("Channel", "Video (MHz)", "Audio (MHz)"), ("2", "55.25", "59.75"), ("3", "61.25", "65.75"),
+                ("4", "67.25", "71.75"), ("5", "77.25 or 79.25 (A-7)", "81.75"), ("6", "83.25", "87.75"),
+                ("7", "175.25*", "179.75"), ("8", "181.25 [1]", "185.75"))
+US_NOTES_VIDEO = ["55.25", "61.25", "67.25", "77.25", "83.25", "175.25", "181.25"]
+DE_CENTRES = tabs(("Kanal", "Frequenzbereich [MHz]", "Bildträger [MHz]", "Tonträger [MHz]",
+                   "DVB-T-Mittenfrequenz [MHz]"),
+                  *[(f"E{n}", f"{lo} - {lo + 7}", f"{lo + 1.25:.2f}".replace(".", ","), f"{lo + 6.75:.2f}".replace(".", ","),
+                     f"{lo + 3.5:g}".replace(".", ",")) for n, lo in ((5, 174), (6, 181), (7, 188), (8, 195))])
+DE_PICTURE = ["175.25", "182.25", "189.25", "196.25"]
+SE_CENTRES = lines(*[u(f"Kanal {21 + k}: {474 + 8 * k} MHz") for k in range(4)])
+MISPRINTED = lines(b"175.25", b"182.52", b"189.25", b"196.25")
+LINE_UP = lines(b"E5", b"E7", u("СК 3"), b"S21")
+CN_PDF = lines(*[b"Z-%d %d~ %d %.2f %.2f %.2f" % (n, 111 + 8 * (n - 1), 119 + 8 * (n - 1), 112.25 + 8 * (n - 1),
+                                                   118.75 + 8 * (n - 1), 150.25 + 8 * (n - 1)) for n in (2, 3, 4)])
+CN_PICTURE = ["120.25", "128.25", "136.25"]
+ES_CELLS = lines(*[u(cell) for cell in ["Canal", "Video (MHz)", "Longitud de Onda (Mt)", "Audio (MHz)",
+                                          "Longitud de Onda (Mt)"]
+                   + [cell for n, v in ((2, 55.25), (3, 61.25), (4, 67.25))
+                      for cell in (str(n), f"{v:g}", f"{299.792458 / v:.5f}", f"{v + 4.5:g}",
+                                   f"{299.792458 / (v + 4.5):.5f}")]])
+IL_UNICODE = "\r\n".join(["ערוץ\tתדר (מגה-הרץ)", "1\t175.25", "2\t189.25", "3\t203.25"]).encode("utf-16-le")
+IL_OWN = lines(b"175.25", b"182.25", b"186.25", b"189.25", b"196.25")  # CCIR channels, and one of the operator's own
 PLANS = [
     ("US cable, Wikipedia's table with bars", (), US_WIKIPEDIA, US_VIDEO, "follow"),
     ("US cable, a chart whose band's name spans rows", (), US_CHART, US_VIDEO, "follow"),
     ("US cable, that chart with the user's column from its start", ("/column", "5"), US_CHART, US_VIDEO, "follow"),
+    ("US cable, that chart's sound carriers typed", ("/column", "-4"), US_CHART, US_VIDEO, "follow"),
+    ("US cable, a table whose video column holds notes", (), US_NOTES, US_NOTES_VIDEO, "follow"),
     ("Russia, a table with tabs and radio bands", (), RU_TABLE, RU_PICTURE, "follow"),
     ("Russia, a forum post", (), RU_FORUM, ["127.25", "143.25", "191.25", "239.25"], "follow"),
-    ("Russia, a table pasted a cell a line", (), RU_CELLS, ["49.75", "59.25", "77.25"], b"Keep only the frequencies"),
+    ("Russia, a table pasted a cell a line", (), RU_CELLS, ["49.75", "59.25", "77.25"], "follow"),
     ("Israel, a Hebrew table", (), IL_TABLE, IL_LIST, "follow"),
     ("Israel, the channel numbers' column", ("/column", "1"), IL_TABLE, IL_LIST, "follow"),
+    ("Israel, a forum post", (), IL_FORUM, ["479.25", "487.25", "495.25"], "follow"),
+    ("Israel, a table saved by Notepad as Unicode", (), b"\xff\xfe" + IL_UNICODE, ["175.25", "189.25", "203.25"],
+     "follow"),
+    ("Israel, a cable operator's channel of its own", (), IL_OWN, ["175.25", "182.25", "186.25", "189.25", "196.25"],
+     "follow"),
     ("Germany, ranges with bis", (), DE_TABLE, UHF_PICTURE, "follow"),
+    ("Germany, a table beside its DVB-T centres", (), DE_CENTRES, DE_PICTURE, "follow"),
+    ("Germany, its DVB-T centres typed", ("/column", "5"), DE_CENTRES, DE_PICTURE, "follow"),
+    ("Sweden, a page of centres", (), SE_CENTRES, UHF_PICTURE, "follow"),
     ("France, ranges with \u00e0 and decimal commas", (), FR_TABLE, UHF_PICTURE, "follow"),
     ("Spain, ranges with a in a line of words", (), ES_TABLE, UHF_PICTURE, "follow"),
     ("Spain, Wikipedia's table in two parts under the norms' names", (), ES_WIKIPEDIA, ES_VIDEO, "follow"),
     ("Spain, that table saved as ANSI", (), ES_WIKIPEDIA_ANSI, ES_VIDEO, "follow"),
     ("Spain, that table with the video's column", ("/column", "2"), ES_WIKIPEDIA, ES_VIDEO, "follow"),
+    ("Spain, that table pasted a cell a line", (), ES_CELLS, ["55.25", "61.25", "67.25"], "follow"),
+    ("China, a PDF's row with its edges as a range", (), CN_PDF, CN_PICTURE, "follow"),
+    ("China, that PDF's column counted by its words", ("/column", "4"), CN_PDF, CN_PICTURE, "follow"),
+    ("a misprint among CCIR channels", (), MISPRINTED, DE_PICTURE, "follow"),
+    ("a line-up of channels' names", (), LINE_UP, ["175.25", "189.25", "127.25", "303.25"], b"name channels"),
+    ("a line-up of CCIR channels' names", (), lines(b"E5", b"E7", b"S21"), ["175.25", "189.25", "303.25"], "follow"),
+    ("UHF channels' names of several plans", (), lines(b"UHF 29", b"UHF 31"), ["535.25", "551.25"], "follow"),
     ("a row typed without its tabs", (), LOST_TABS, ["471.25", "479.25", "487.25"],
      b"line 2 has no column 2: it has 1 cell"),
     ("a row typed without its tabs, with the column", ("/column", "2"), LOST_TABS, ["471.25", "479.25", "487.25"],
@@ -668,16 +854,16 @@ PLANS = [
     ("a row typed without its tabs, its channel's name first", ("/column", "2"), LOST_TABS_NAMED,
      ["471.25", "479.25", "487.25"], b"line 2 has no column 2: it has 1 cell"),
     ("Italy, a CSV with semicolons and a merged cell", (), IT_CSV, UHF_PICTURE, "follow"),
-    ("a dvbv5-scan file", (), DVBV5, ["490", "514", "530"], "follow"),
-    ("a channels.conf", (), CHANNELS_CONF, ["490", "514"], "follow"),
+    ("a dvbv5-scan file", (), DVBV5, ["487.25", "511.25", "527.25"], "follow"),
+    ("a channels.conf", (), CHANNELS_CONF, ["487.25", "511.25"], "follow"),
     ("a row there twice at a page break", (), PDF_TWICE, ["471.25", "477.25", "483.25"], "follow"),
-    ("a plan across one line, with words", (), b"Frequencies: 474 482 490 498\r\n", ["474", "482", "490", "498"],
+    ("a plan across one line, with words", (), b"Frequencies: 471.25 479.25 487.25 495.25\r\n", UHF_PICTURE,
      b"keep only them on it"),
-    ("a plan across one line", (), b"474, 482, 490, 498\r\n", ["474", "482", "490", "498"], "follow"),
+    ("a plan of centres across one line", (), b"474, 482, 490, 498\r\n", UHF_PICTURE, "follow"),
     ("an exponent form with a decimal comma", (), EXPONENTS, ["471.25", "477.25"], b"format the column as a number"),
-    ("a spreadsheet's channel,frequency", (), b"21,474\r\n22,482\r\n23,490\r\n", ["474", "482", "490"], "follow"),
-    ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, [row[1] for row in UK],
-     b"paste the table a row a line"),
+    ("a spreadsheet's channel,centre", (), b"21,474\r\n22,482\r\n23,490\r\n", UHF_PICTURE[:3], "follow"),
+    ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, [row[1] for row in UK], "follow"),
+    ("kHz without a unit", (), lines(b"471250", b"479250"), UHF_PICTURE[:2], "follow"),
     ("cells that end in a letter whose UTF-8 ends in A0", (),
      lines(u("ק.נ\t175.25"), u("ТВ Р\t183.25"), u("Canal à\t191.25")), ["175.25", "183.25", "191.25"], "follow"),
     ("those cells split at blanks", (), lines(u("ק.נ 175.25"), u("ТВ Р 183.25"), u("Canal à 191.25")),
@@ -771,9 +957,9 @@ class Cases(Running):
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (0, converted("55.25", "62.25"), b""))
         for option in ("/show", "/SHOW", "/Show"):
             with self.subTest(option):
-                result = run(b"1C40AA80\n", option)
+                result = run(b"1C16B450\n", option)
                 self.assertEqual((result.returncode, result.stderr), (0, b""))
-                self.assertTrue(result.stdout.startswith(b"1 channel, in MHz:"), result.stdout)
+                self.assertTrue(result.stdout.startswith(b"1 channel, in MHz"), result.stdout)
         if not WINDOWS:
             for option in ("/check", "/CHECK", "/Check", "/export", "/EXPORT", "/export mhz.txt", "/spaces"):
                 with self.subTest(option):
@@ -790,7 +976,8 @@ class Cases(Running):
                  (["mhz.txt"], b"mhz.txt"), (["/column"], b"/column"), (["/column", "0"], b"0"),
                  (["/column", "100"], b"100"), (["/column", "-100"], b"-100"), (["/column", "-0"], b"-0"),
                  (["/column", "x"], b"x"), (["/column", "2", "x"], b"x"), (["/export", "a", "b"], b"b"),
-                 (["/columns", "2"], b"2"),
+                 (["/ways", "2"], b"2"), (["/pictures", "mars"], b"mars"), (["/as-written", "ccir"], b"ccir"),
+                 (["/column", "2", "/pictures", "ccir", "x"], b"x"), (["/pictures", "/column", "2"], b"/column"),
                  (["/?", "x"], b"/?"), (["/\x1b[2J"], b"/<1B>[2J")]
         for args, named in cases:
             with self.subTest(args=args):
@@ -815,33 +1002,114 @@ def named_lines(text):
     return numbers
 
 
+# A way as tunelist names it, indented under its reason or after "take": what a user types.
+WAY = re.compile(rb"^(?:  |tunelist: take )((?:/column -?\d+)?(?: ?/pictures(?: [a-z-]+)?| ?/as-written)?)(?: \(\"[^\n]*?\"\))?: ")
+TWO_FREQUENCIES = re.compile(rb"^tunelist: line (\d+)(?:, in column \d+,)? holds two frequencies, ([\d.]+) and "
+                             rb"([\d.]+) MHz: keep the one of your channel")
+MISPRINT = re.compile(rb"^tunelist: line (\d+) is ([\d.]+) MHz, no channel's picture carrier.*; \S+'s is ([\d.]+) MHz: "
+                      rb"write that")
+
+
+def ways_named(said_lines):
+    """The ways out that tunelist names, each as the arguments to type, with the words of what it holds."""
+    named = []
+    for text in said_lines:
+        found = WAY.match(text)
+        if found and found[1]:
+            named.append((tuple(found[1].decode().split()), text[found.end():]))
+    return named
+
+
 def follow(data, said_lines):
     """What a user makes of the plan who does what tunelist's words say, once: deletes the lines that it says to
-    delete, writes a point for each comma where it says so, and deletes a row that is there twice. Gives the plan and
-    the columns that tunelist names; None for the plan where its words leave a line unnamed."""
+    delete, writes a point for each comma where it says so, deletes a row that is there twice, and writes the
+    picture carrier that a misprint lies near. Gives the plan and the ways that tunelist names, each with its words;
+    None for the plan where its words leave a line unnamed."""
+    if data.startswith(b"\xff\xfe"):  # Notepad's "Unicode": the user changes its text, and Notepad saves it so
+        try:
+            text = data[2:].decode("utf-16-le")
+        except UnicodeDecodeError:
+            return data, ways_named(said_lines)  # no text to change
+        plan, ways = follow(text.encode(), said_lines)
+        return (None if plan is None else b"\xff\xfe" + plan.decode().encode("utf-16-le")), ways
     rows = re.split(rb"\r\n|\n|\r", data)
-    drop, points = set(), set()
+    drop, points, mended = set(), set(), {}
     for text in said_lines:
+        misprint = MISPRINT.match(text)
+        if misprint:
+            mended[int(misprint[1])] = (misprint[2], misprint[3])
+            continue
+        two = TWO_FREQUENCIES.match(text)
+        if two:  # the user keeps the first of the two
+            row = rows[int(two[1]) - 1]
+            found = re.search(re.escape(two[2]) + rb"\s*(?:or|/)\s*" + re.escape(two[3]), row)
+            mended[int(two[1])] = (found[0] if found else two[2], two[2])
+            continue
         if not text.startswith(b"tunelist: line"):
             continue
         numbers = named_lines(text)
-        if numbers is None:
+        acts = re.search(rb"delete th(is|ese) lines?|remove (it|them)$|write a point|there twice", text)
+        if numbers is None and acts:
             return None, []
+        numbers = numbers or set()
         if re.search(rb"delete th(is|ese) lines?|remove (it|them)$", text):
             drop |= numbers
         if b"write a point" in text:
             points |= numbers
         if b"there twice" in text:
             drop |= {n for n in numbers if rows[n - 1] in rows[:n - 1]}
-    kept = [(row.replace(b",", b".") if n in points else row) for n, row in enumerate(rows, 1) if n not in drop]
-    columns = [m[1].decode() for text in said_lines for m in [re.search(rb"(?:^  |with )/column (-?\d+)", text)] if m]
-    return b"\r\n".join(kept), columns
+    kept = [(row.replace(b",", b".") if n in points else row.replace(*mended[n]) if n in mended else row)
+            for n, row in enumerate(rows, 1) if n not in drop]
+    return b"\r\n".join(kept), ways_named(said_lines)
+
+
+# The plan and the channels that a way says it gives, as in "the picture carriers of CCIR channels E5 to E12".
+SAYS = re.compile(rb"^the picture carriers? of (.+?) channels? ([^\s,()]+(?: \d+)?)(?: to ([^\s,()]+(?: \d+)?))?[,( ]")
+
+
+def published_pictures():
+    """The picture carrier of each channel of each plan that tunelist knows, as tunelist /plans writes them: by the
+    plan's name and the channel's."""
+    result = common.started(tunelist("/plans"))
+    rows = [row.split("\t") for row in result.stdout.decode().split("\r\n")[1:] if row]
+    return {(row[1], row[2]): decimal.Decimal(row[5]) for row in rows}
+
+
+def lines_with_frequencies(data, numbers):
+    """Of the lines named, those that hold a frequency in the band as a frequency is written: a number with
+    decimals, or one with a unit after it, that lies in the band in its unit; or a number alone in MHz."""
+    if data.startswith(b"\xff\xfe"):
+        data = data[2:].decode("utf-16-le").encode()
+    rows = re.split(rb"\r\n|\n|\r", data)
+    held = []
+    for n in numbers:
+        text = rows[n - 1].decode("utf-8", "replace") if n <= len(rows) else ""
+        # A range's ends are edges, of a channel or a band, not frequencies.
+        text = re.sub(r"\d+(?:[.,]\d+)?\s*(?:MHz)?\s*(?:-|–|—|~|to|a|à|bis|до|עד)\s*\d+(?:[.,]\d+)?", " ", text)
+        for m in re.finditer(r"(?<![\d.,])(\d+(?:[.,]\d{1,6})?)(?![\d])\s*(MHz|kHz|Hz|МГц|кГц|מגה|[^\W\d_]+)?", text,
+                             re.IGNORECASE):
+            number, unit = m[1], (m[2] or "")
+            value = decimal.Decimal(number.replace(",", "."))
+            scale = {"khz": 1000, "кгц": 1000, "hz": 1000000}.get(unit.lower(), 1)
+            written = "." in number or "," in number or unit.lower() in ("mhz", "мгц", "מגה", "khz", "кгц", "hz")
+            alone = not unit
+            if (written or alone) and 40 <= value / scale <= 1002:
+                held.append(n)
+                break
+    return held
+
+
+PUBLISHED = {}
 
 
 class Plans(Running):
     """Plans as users copy them from published pages, PDFs, spreadsheets and the files of channel scans, each with
     the list that its user meant: each gives it on the first run, or after one run whose words say exactly what to
     change, and following those words never gives a wrong list: every column named gives a list."""
+
+    @classmethod
+    def setUpClass(cls):
+        PUBLISHED.update(published_pictures())
 
     def test_plans(self):
         for name, args, data, meant, way in PLANS:
@@ -856,19 +1124,36 @@ class Plans(Running):
                 if way != "follow":
                     self.assertIn(way, first.stderr, f"the first run does not say {way!r}: {first.stderr!r}")
                     continue
-                plan, columns = follow(data, said_lines)
+                plan, ways = follow(data, said_lines)
                 self.assertIsNotNone(plan, f"the first run leaves lines unnamed: {first.stderr!r}")
-                lists = {}
-                for column in columns or [None]:
-                    then = run(plan, *(("/column", column) if column else args))
-                    self.assertEqual(then.returncode, 0, f"following {first.stderr!r} with /column {column} gives "
-                                                         f"no list, but {then.stderr!r}")
-                    lists[column] = then.stdout
+                lists = self.follow_ways(plan, ways or [(args, b"")], first.stderr)
                 self.assertIn(wanted, lists.values(), f"following {first.stderr!r} gives other lists: "
                               + "; ".join(differences(plan, wanted, got) for got in lists.values()))
 
+    def follow_ways(self, plan, ways, words):
+        """Takes each way named, as a user would, and checks that it gives a list, and that a way of picture
+        carriers gives those of the channels that it names: what /show names them."""
+        lists = {}
+        for options, says in ways:
+            then = run(plan, *options)
+            self.assertEqual(then.returncode, 0, f"following {words!r} with {' '.join(options)} gives no list, but "
+                                                 f"{then.stderr!r}")
+            lists[options] = then.stdout
+            claim = SAYS.match(says)
+            if claim and b"no published plan" not in says:
+                plan_name, first, last = claim[1].decode(), claim[2].decode(), (claim[3] or claim[2]).decode()
+                carriers = [decimal.Decimal(int(v, 16)) / 1000000 for v in then.stdout.split()]
+                published = (PUBLISHED.get((plan_name, first)), PUBLISHED.get((plan_name, last)))
+                close = [p is not None and abs(c - p) <= decimal.Decimal("0.015")
+                         for c, p in zip((carriers[0], carriers[-1]), published)]
+                self.assertEqual(close, [True, True],
+                                 f"{' '.join(options)} says {says!r}, but gives {carriers[0]} ... {carriers[-1]} "
+                                 f"MHz, where the {plan_name} plan has {first} at {published[0]} and {last} at "
+                                 f"{published[1]} MHz")
+        return lists
+
     def test_every_refusal_of_the_tables(self):
-        """Every refused plan of the tables above: each column that a refusal names gives a list."""
+        """Every refused plan of the tables above: each way that a refusal names gives a list, the list it says."""
         tables = [(name, ("/column", str(column)), data, out, status, err)
                   for name, column, data, out, status, err in TABLES]
         for name, args, data, _, status, _ in CASES + tables:
@@ -876,11 +1161,25 @@ class Plans(Running):
                 continue
             with self.subTest(name):
                 first = run(data, *args)
-                plan, columns = follow(data, first.stderr.replace(b"\r\n", b"\n").split(b"\n"))
-                for column in columns:
-                    then = run(plan if plan is not None else data, "/column", column)
-                    self.assertEqual(then.returncode, 0, f"{first.stderr!r} names /column {column}, which gives no "
-                                                         f"list but {then.stderr!r}")
+                plan, ways = follow(data, first.stderr.replace(b"\r\n", b"\n").split(b"\n"))
+                self.follow_ways(plan if plan is not None else data, ways, first.stderr)
+
+    def test_no_line_with_a_frequency_is_told_to_be_deleted(self):
+        """No refusal of any case tells to delete a line that holds a frequency in the band: a message may ask to
+        mend it, or name a way that takes it, never to delete it."""
+        tables = [(name, ("/column", str(column)), data) for name, column, data, *_ in TABLES]
+        every = ([(name, args, data) for name, args, data, *_ in CASES] + tables
+                 + [(name, args, data) for name, args, data, *_ in PLANS]
+                 + [(name, (), data, env) for name, env, data, *_ in LETTERS])
+        for name, args, data, *env in every:
+            with self.subTest(name):
+                result = run(data, *args, env=env[0] if env else None)
+                for text in result.stderr.replace(b"\r\n", b"\n").split(b"\n"):
+                    if not re.search(rb"delete th(is|ese) lines?", text):
+                        continue
+                    numbers = named_lines(text) or set()
+                    self.assertEqual(lines_with_frequencies(data, sorted(numbers)), [],
+                                     f"{text!r} tells to delete lines that hold a frequency")
 
     def test_a_refusal_for_one_reason_is_short(self):
         cases = [("a table of 40 rows", b"".join(b"%d\t%d.25\r\n" % (21 + n, 471 + 8 * n) for n in range(40))),
@@ -890,18 +1189,19 @@ class Plans(Running):
                 result = run(data)
                 self.assertLessEqual(result.stderr.count(b"\n"), 4, result.stderr.decode())
 
-    def test_columns_for_a_script(self):
-        """tunelist /columns writes the columns that give a list, one a line, for a script to ask."""
-        # The chart's standard low edges are its HRC video carriers: the same list is named once.
-        cases = [(US_CHART, b"-1\r\n-2\r\n-3\r\n-4\r\n-5\r\n"), (IL_TABLE, b"3\r\n"),
-                 (UK_ROWS, b"2\r\n3\r\n4\r\n")]
-        for data, columns in cases:
+    def test_ways_for_a_script(self):
+        """tunelist /ways writes the ways out of a refusal that give a list, one a line as a user types them, for a
+        script to ask among them: a table's columns of picture carriers, or the two ways of centres."""
+        cases = [(US_CHART, b"/column -2\r\n/column -5\r\n"), (IL_TABLE, b"/column 3\r\n"),
+                 (UK_ROWS, b"/column 2\r\n"), (lines(*[m.encode() for m in CENTRES[:3]]), b"/pictures\r\n/as-written\r\n"),
+                 (lines(b"UHF 29", b"UHF 31"), b"/pictures ccir\r\n/pictures us\r\n/pictures japan\r\n"
+                                               b"/pictures australia\r\n")]
+        for data, ways in cases:
             with self.subTest(data[:30]):
-                result = run(data, "/columns")
-                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, columns, b""))
-        result = run(b"474\r\n482\r\n", "/columns")
+                result = run(data, "/ways")
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, ways, b""))
+        result = run(b"471.25\r\n479.25\r\n", "/ways")
         self.assertEqual((result.returncode, result.stdout), (1, b""))
-
 
 
 def locale_available(env):
@@ -979,9 +1279,10 @@ class Lists(unittest.TestCase):
         result = self.show(listed(*example_mhz()))
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         self.assertEqual(result.stdout.decode(), (
-            "12 channels, in MHz:\r\n"
-            "   1: 474      2: 482      3: 490      4: 498      5: 506      6: 514\r\n"
-            "   7: 522      8: 530      9: 538     10: 546     11: 554     12: 562\r\n"))
+            "12 channels, in MHz, each with its channel in the CCIR plan:\r\n"
+            "   1: 471.25 E21      2: 479.25 E22      3: 487.25 E23      4: 495.25 E24\r\n"
+            "   5: 503.25 E25      6: 511.25 E26      7: 519.25 E27      8: 527.25 E28\r\n"
+            "   9: 535.25 E29     10: 543.25 E30     11: 551.25 E31     12: 559.25 E32\r\n"))
 
     def test_the_most_channels(self):
         # 499 fractions of a MHz: every channel is there, in order, with its frequency, and no row is too wide.
@@ -994,17 +1295,50 @@ class Lists(unittest.TestCase):
         self.assertEqual([decimal.Decimal(c) for c in cells[1::2]], [decimal.Decimal(m) for m in PLAN_1875[:499]])
         self.assertLessEqual(max(map(len, rows)), 78, "a row is wider than a console of 80 columns")
 
+    def test_each_channel_by_its_name(self):
+        """Each channel beside its name in the plan whose channels the list's are, or another's where it has none
+        there, or none; and what the list's frequencies are, where they are not picture carriers."""
+        cases = [  # the list, in MHz, and what it shows
+            (["175.25", "189.25", "303.25", "311.25"], "4 channels, in MHz, each with its channel in the CCIR plan:\r\n"
+             "   1: 175.25 E5       2: 189.25 E7       3: 303.25 S21      4: 311.25 S22\r\n"),
+            (["175.25", "182.25", "186.25", "189.25"], "4 channels, in MHz, each with its channel in the CCIR plan:\r\n"
+             "   1: 175.25 E5      2: 182.25 E6      3: 186.25 -       4: 189.25 E7\r\n"
+             "Channel 3 is in no published plan.\r\n"),
+            (["175.25", "182.25", "189.25", "196.25", "127.25"],
+             "5 channels, in MHz, each with its channel in the CCIR plan, or in another where it has none there:\r\n"
+             "   1: 175.25 E5        2: 182.25 E6        3: 189.25 E7        4: 196.25 E8\r\n"
+             "   5: 127.25 СК 3\r\n"),
+            (["474", "482", "490"], "3 channels, in MHz, each with its channel in the CCIR plan:\r\n"
+             "   1: 474 E21      2: 482 E22      3: 490 E23\r\n"
+             "These are the centres of those channels, not their picture carriers, which an analog tuner needs.\r\n"),
+            (["59.75", "65.75", "71.75"], "3 channels, in MHz, each with its channel in the US broadcast plan:\r\n"
+             "   1: 59.75 2      2: 65.75 3      3: 71.75 4\r\n"
+             "These are the sound carriers of those channels, not their picture carriers, which an analog tuner "
+             "needs.\r\n"),
+            (["100.5", "200.5"], "2 channels, in MHz:\r\n   1: 100.5      2: 200.5\r\n"),
+        ]
+        for mhz, shown in cases:
+            with self.subTest(mhz[0]):
+                result = self.show(listed(*mhz))
+                self.assertEqual((result.returncode, result.stdout.decode(), result.stderr), (0, shown, b""))
+
     def test_lists_of_ones_own(self):
         cases = [  # the list, the status, what it shows
-            (b"1C40AA80\r\n", 0, "1 channel, in MHz:\r\n   1: 474\r\n"),
-            (b"1C40AA8\r\n1CBABC80\r\n", 1, 'The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be '
-             'checked: "1C40AA8"\r\n2 channels, in MHz:\r\n   1: ?        2: 482\r\n'),
-            (b"1C40AA80\r\n\r\n1CBABC80\r\n", 1, "The list: line 2 has no text, so tunereg ends the list there, and "
-             "line 3 and every later line set no channel.\r\n1 channel, in MHz:\r\n   1: 474\r\n"),
-            (b"1C40AA80\r\n\x1a1CBABC80\r\n", 0, "1 channel, in MHz:\r\n   1: 474\r\n"),
+            (b"1C16B450\r\n", 0, "1 channel, in MHz, each with its channel in the CCIR plan:\r\n   1: 471.25 E21\r\n"),
+            (b"1C16B45\r\n1C90C650\r\n", 1, 'The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be '
+             'checked: "1C16B45"\r\n2 channels, in MHz, each with its channel in the CCIR plan:\r\n'
+             '   1: ?               2: 479.25 E22\r\n'),
+            (b"1C16B450\r\n\r\n1C90C650\r\n", 1, "The list: line 2 has no text, so tunereg ends the list there, and "
+             "line 3 and every later line set no channel.\r\n1 channel, in MHz, each with its channel in the CCIR "
+             "plan:\r\n   1: 471.25 E21\r\n"),
+            (b"1C16B450\r\n\x1a1C90C650\r\n", 0, "1 channel, in MHz, each with its channel in the CCIR plan:\r\n"
+             "   1: 471.25 E21\r\n"),
             (b"", 1, "The list sets no channel.\r\n"),
-            (b"1C40AA80\r\n474\r\n", 1, 'The list: line 2 is not eight hexadecimal digits, so channel 2 cannot be '
-             'checked: "474"\r\n2 channels, in MHz:\r\n   1: 474      2: ?\r\n'),
+            (b"1C16B450\r\n474\r\n", 1, 'The list: line 2 is not eight hexadecimal digits, so channel 2 cannot be '
+             'checked: "474"\r\n2 channels, in MHz, each with its channel in the CCIR plan:\r\n'
+             '   1: 471.25 E21      2: ?\r\n'),
+            (b"1C40AA80\r\n", 0, "1 channel, in MHz, each with its channel in the CCIR plan:\r\n   1: 474 E21\r\n"
+             "These are the centres of those channels, not their picture carriers, which an analog tuner needs.\r\n"),
         ]
         for data, status, shown in cases:
             with self.subTest(data[:20]):
@@ -1098,7 +1432,7 @@ class Faults(unittest.TestCase):
     """A read or write that fails ends the run with status 2 and says what failed."""
 
     def test_output_to_a_full_disk(self):
-        for args, data in (((), b"474\n482\n"), (("/show",), b"1C40AA80\n")):
+        for args, data in (((), b"471.25\n479.25\n"), (("/show",), b"1C16B450\n")):
             with self.subTest(args=args), open("/dev/full", "wb") as full:
                 result = common.started(tunelist(*args), input=data, stdout=full, stderr=subprocess.PIPE)
                 self.assertEqual((result.returncode, result.stderr),
@@ -1106,7 +1440,7 @@ class Faults(unittest.TestCase):
 
     def test_a_refusal_writes_nothing_even_to_a_full_disk(self):
         with open("/dev/full", "wb") as full:
-            result = common.started(tunelist(), input=b"474\n0\n", stdout=full, stderr=subprocess.PIPE)
+            result = common.started(tunelist(), input=b"471.25\n0\n", stdout=full, stderr=subprocess.PIPE)
         self.assertEqual((result.returncode, result.stderr), (4, refused(b"line 2", ZERO, 2, b"0")))
 
     def test_input_a_directory(self):
@@ -1120,7 +1454,7 @@ class Faults(unittest.TestCase):
                 self.assertEqual(result.stderr, b"tunelist: cannot read the " + what + b": " + reason + MESSAGE_END)
 
     def test_output_closed(self):
-        result = common.started(tunelist(), input=b"474\n", stderr=subprocess.PIPE,
+        result = common.started(tunelist(), input=b"471.25\n", stderr=subprocess.PIPE,
                                 preexec_fn=lambda: os.close(1))
         self.assertEqual((result.returncode, result.stderr),
                          (2, b"tunelist: cannot write the output: Bad file descriptor" + MESSAGE_END))
