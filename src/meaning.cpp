@@ -308,8 +308,11 @@ void read_columns(const Plan &plan, const Cells &cells, const int *columns, int 
                     }
                 }
             }
-            // Two quantities that the values fit alike: the picture carrier that the other column's lower edge,
-            // or sound carrier, stands beside.
+            // Two quantities that the values fit alike: picture carriers, where the other column holds their
+            // sound carriers; or lower edges, where it holds the picture carriers above them.
+            if (ra.quantity == Quantity::picture && ra.also != Quantity::none && fit_of(ra).plan >= 0 &&
+                near(offset_of(channel(fit_of(ra).first), Quantity::sound)))
+                ra.also = Quantity::none;
             if (ra.also != Quantity::none && rb.quantity == Quantity::picture && rb.also == Quantity::none &&
                 near(static_cast<long>(1250000)) && (ra.also == Quantity::lower_edge || ra.quantity == Quantity::lower_edge)) {
                 ra.quantity = Quantity::lower_edge;

@@ -178,7 +178,7 @@ def too_many(lines_named, first, row, numbers):
                 b"  line %d: %s" % (first, row))
 
 
-def listed(values, first_ones=True):
+def named_list(values, first_ones=True):
     """A list of channels as tunelist names it, their frequencies in MHz as it writes them: "2 channels, 471.25 and
     479.25 MHz", and where there are more than three, its first three or its first alone, and its last."""
     count = len(values)
@@ -194,7 +194,7 @@ def listed(values, first_ones=True):
 
 def way(options, meaning, values, first_ones=True):
     """A way out as tunelist names it: what to type, what it holds, and its channels."""
-    return b"%s: %s (%s)" % (options, meaning, listed(values, first_ones))
+    return b"%s: %s (%s)" % (options, meaning, named_list(values, first_ones))
 
 
 def take(options, meaning, values):
@@ -218,7 +218,7 @@ def not_pictures(subject, meaning, values, *ways):
     carriers, and the ways out."""
     what = b"its picture carrier" if len(values) == 1 else b"their picture carriers"
     return said(b"%s %s (%s), not %s, which an analog tuner needs; take one of these:"
-                % (subject, meaning, listed(values), what), *[b"  " + w for w in ways])
+                % (subject, meaning, named_list(values), what), *[b"  " + w for w in ways])
 
 
 def names_channels(lines_named, *ways):
@@ -1344,6 +1344,150 @@ class Lists(unittest.TestCase):
             with self.subTest(data[:20]):
                 result = self.show(data)
                 self.assertEqual((result.returncode, result.stdout.decode(), result.stderr), (status, shown, b""))
+
+
+# Channels of each plan as their published tables give them: (plan, channel, lower edge, upper edge, picture
+# carrier, sound carrier), in MHz, None where the table gives none.
+PUBLISHED_CHANNELS = [
+    # Wikipedia, "European cable television frequencies"; Triax's channel and frequency tables; dvbshop.eu.
+    ("ccir", "E2", "47", "54", "48.25", "53.75"), ("ccir", "E5", "174", "181", "175.25", "180.75"),
+    ("ccir", "E12", "223", "230", "224.25", "229.75"), ("ccir", "X", None, None, "69.25", "74.75"),
+    ("ccir", "Z+2", None, None, "97.25", "102.75"), ("ccir", "S2", None, None, "112.25", None),
+    ("ccir", "S10", None, None, "168.25", None), ("ccir", "S20", None, None, "294.25", None),
+    ("ccir", "S21", None, None, "303.25", None), ("ccir", "S40", None, None, "455.25", None),
+    ("ccir", "E21", "470", "478", "471.25", "476.75"), ("ccir", "E69", "854", "862", "855.25", "860.75"),
+    # Wikipedia, "Television channel frequencies", Italy.
+    ("italy", "A", "52.5", "59.5", "53.75", "59.25"), ("italy", "D", "174", "181", "175.25", "180.75"),
+    ("italy", "E", "182.5", "189.5", "183.75", "189.25"), ("italy", "H2", "223", "230", "224.25", "229.75"),
+    # Wikipedia, "Television channel frequencies", Ireland and the UK; fmtvdx.eu (Maghera on B, 53.7578 MHz).
+    ("uk", "A", "44.5", "52.5", "45.75", "51.75"), ("uk", "B", "52.5", "60.5", "53.75", "59.75"),
+    ("uk", "J", "214", "222", "215.25", "221.25"), ("uk", "21", "470", "478", "471.25", "477.25"),
+    # The Arrêté du 14 mars 1986, article 1: band I's pictures, their sound 6.5 MHz below; band III's from 176 MHz.
+    ("france", "2", None, None, "55.75", "49.25"), ("france", "3", None, None, "60.5", "54"),
+    ("france", "4", None, None, "63.75", "57.25"), ("france", "5", "174.75", "182.75", "176", "182.5"),
+    ("france", "10", "214.75", "222.75", "216", "222.5"),
+    # ivtechno.ru, "Сетка частот телевизионных каналов"; dvbshop.eu; Planar's IT-088 manual.
+    ("oirt", "R1", "48.5", "56.5", "49.75", "56.25"), ("oirt", "R5", "92", "100", "93.25", "99.75"),
+    ("oirt", "СК 1", "110", "118", "111.25", "117.75"), ("oirt", "СК 8", "166", "174", "167.25", "173.75"),
+    ("oirt", "R6", "174", "182", "175.25", "181.75"), ("oirt", "R12", "222", "230", "223.25", "229.75"),
+    ("oirt", "СК 11", "230", "238", "231.25", "237.75"), ("oirt", "СК 24", "334", "342", "335.25", "341.75"),
+    # newton.com.tw and jinchutou.com, China's tables of broadcast and cable channels.
+    ("china", "DS-1", "48.5", "56.5", "49.75", "56.25"), ("china", "DS-2", "56.5", "64.5", "57.75", "64.25"),
+    ("china", "Z-1", "111", "119", "112.25", "118.75"), ("china", "Z-2", "119", "127", "120.25", "126.75"),
+    ("china", "DS-6", "167", "175", "168.25", "174.75"), ("china", "DS-12", "215", "223", "216.25", "222.75"),
+    ("china", "Z-8", "223", "231", "224.25", "230.75"), ("china", "Z-29", "391", "399", "392.25", "398.75"),
+    ("china", "DS-13", None, None, "471.25", "477.75"), ("china", "Z-39", None, None, "567.25", "573.75"),
+    ("china", "Z-43", None, None, "599.25", "605.75"), ("china", "DS-25", None, None, "607.25", "613.75"),
+    # wikimili's copy of "Asian television frequencies"; paperzz's UHF table; wdic.org, "CATV".
+    ("japan", "1", None, None, "91.25", "95.75"), ("japan", "4", None, None, "171.25", "175.75"),
+    ("japan", "8", None, None, "193.25", "197.75"), ("japan", "12", None, None, "217.25", "221.75"),
+    ("japan", "13", "470", "476", "471.25", "475.75"), ("japan", "52", "704", "710", "705.25", "709.75"),
+    ("japan", "C13", None, None, "109.25", "113.75"), ("japan", "C22", None, None, "165.25", "169.75"),
+    ("japan", "C23", None, None, "223.25", "227.75"),
+    # Wikipedia, "Australasian television frequencies".
+    ("australia", "0", None, None, "46.25", "51.75"), ("australia", "5A", None, None, "138.25", "143.75"),
+    ("australia", "9A", None, None, "203.25", "208.75"), ("australia", "12", None, None, "224.25", "229.75"),
+    ("new-zealand", "1", None, None, "45.25", "50.75"), ("new-zealand", "3", None, None, "62.25", "67.75"),
+    ("new-zealand", "11", None, None, "224.25", "229.75"),
+    # Wikipedia, "Television channel frequencies", South Africa.
+    ("south-africa", "4", None, None, "175.25", "181.25"), ("south-africa", "13", None, None, "247.43", "253.43"),
+    # Wikipedia, "Television channel frequencies" (the Americas); Contemporary Research's ICE-HE manual; a Korean
+    # operator's chart (baek-doo.com).
+    ("us", "2", "54", "60", "55.25", "59.75"), ("us", "6", "82", "88", "83.25", "87.75"),
+    ("us", "7", "174", "180", "175.25", "179.75"), ("us", "14", "470", "476", "471.25", "475.75"),
+    ("us-cable", "95", "90", "96", "91.25", "95.75"), ("us-cable", "99", "114", "120", "115.25", "119.75"),
+    ("us-cable", "15", None, None, "127.25", "131.75"), ("us-cable", "23", "216", "222", "217.25", "221.75"),
+    ("us-cable", "47", None, None, "361.25", None), ("us-cable", "100", None, None, "649.25", None),
+    ("us-irc", "1", None, None, "73.25", None), ("us-irc", "5", None, None, "79.25", None),
+    ("us-irc", "6", None, None, "85.25", None),
+    ("us-hrc", "2", None, None, "54.0027", None), ("us-hrc", "1", None, None, "72.0036", None),
+    ("us-hrc", "5", None, None, "78.0039", None), ("us-hrc", "7", None, None, "174.0087", None),
+    ("us-hrc", "79", None, None, "552.0276", None), ("us-hrc", "100", None, None, "648.0324", None),
+]
+# Each TV system's sound carrier above its picture carrier, and its channels' widths, in MHz.
+SYSTEMS = {"B/G": ("5.5", ("7", "8")), "I": ("6", ("8",)), "D/K": ("6.5", ("8",)), "L": ("6.5", ("8",)),
+           "M": ("4.5", ("6",))}
+
+
+def plans_table():
+    """tunelist /plans, as rows of its cells, the numbers as decimals."""
+    result = common.started(tunelist("/plans"))
+    head, *rows = result.stdout.decode().split("\r\n")
+    return head.split("\t"), [row.split("\t") for row in rows if row], result
+
+
+class Channels(Running):
+    """The channel plans that tunelist knows, as tunelist /plans writes them: each held against its published
+    table, and against its system's own rules; and each plan's channels named as that plan's."""
+
+    def test_each_plan_against_its_published_table(self):
+        head, rows, result = plans_table()
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(head, ["plan", "its name", "channel", "lower edge", "upper edge", "picture", "sound",
+                                "second sound", "colour", "centre", "system"])
+        by_name = {(row[0], row[2]): row for row in rows}
+        for plan, name, lower, upper, picture, sound in PUBLISHED_CHANNELS:
+            with self.subTest(f"{plan} {name}"):
+                self.assertIn((plan, name), by_name, f"the {plan} plan has no channel {name}")
+                row = by_name[(plan, name)]
+                for wanted, got, what in ((lower, row[3], "lower edge"), (upper, row[4], "upper edge"),
+                                          (picture, row[5], "picture carrier"), (sound, row[6], "sound carrier")):
+                    if wanted is not None:
+                        self.assertEqual(decimal.Decimal(got), decimal.Decimal(wanted),
+                                         f"{plan} {name}: its {what} is {got} MHz, where its table has {wanted}")
+
+    def test_the_rules_of_each_system(self):
+        _, rows, _ = plans_table()
+        names = set()
+        for plan, _, name, lower, upper, picture, sound, second, colour, centre, system in rows:
+            with self.subTest(f"{plan} {name}"):
+                self.assertNotIn((plan, name), names, "a channel named twice in its plan")
+                names.add((plan, name))
+                lower, upper, picture, sound, centre = map(decimal.Decimal, (lower, upper, picture, sound, centre))
+                offset, widths = SYSTEMS[system]
+                self.assertIn(str(upper - lower).rstrip("0").rstrip("."), widths, "the channel's width")
+                self.assertEqual(centre, (lower + upper) / 2, "its centre")
+                inverted = sound < picture  # France's band I: the picture at the top, its sound below it
+                self.assertEqual(upper - picture if inverted else picture - lower, decimal.Decimal("1.25"),
+                                 "its picture carrier 1.25 MHz within its edge")
+                self.assertEqual(abs(sound - picture), decimal.Decimal(offset), "its sound carrier's offset")
+                self.assertTrue(lower <= sound <= upper, "its sound carrier within its edges")
+                seconds = {"B/G": ("5.742188", "5.85"), "I": ("6.552",), "D/K": ("5.85",), "L": ("5.85",), "M": ()}
+                for other in filter(None, second.split("/")):
+                    self.assertIn(str(abs(decimal.Decimal(other) - picture)), seconds[system],
+                                  "its second sound carrier's offset, A2's or NICAM's")
+                if colour:
+                    self.assertIn(decimal.Decimal(colour) - picture,
+                                  (decimal.Decimal("4.433619"), decimal.Decimal("3.579545")), "its colour subcarrier")
+
+    def test_each_plans_channels_named_as_its_own(self):
+        """A table of three channels of a plan, each with its picture and sound carrier: the picture carriers'
+        column is the way, named with the plan and its channels."""
+        cases = [  # plan, its name, the channels, and their picture and sound carriers
+            ("CCIR", [("S21", "303.25", "308.75"), ("S22", "311.25", "316.75"), ("S23", "319.25", "324.75")]),
+            ("Italian", [("A", "53.75", "59.25"), ("B", "62.25", "67.75"), ("C", "82.25", "87.75")]),
+            ("UK and Irish", [("A", "45.75", "51.75"), ("B", "53.75", "59.75"), ("C", "61.75", "67.75")]),
+            ("French", [("5", "176", "182.5"), ("6", "184", "190.5"), ("7", "192", "198.5")]),
+            ("OIRT", [("R1", "49.75", "56.25"), ("R2", "59.25", "65.75"), ("R3", "77.25", "83.75")]),
+            ("Chinese", [("DS-6", "168.25", "174.75"), ("DS-7", "176.25", "182.75"), ("DS-8", "184.25", "190.75")]),
+            ("US broadcast", [("2", "55.25", "59.75"), ("3", "61.25", "65.75"), ("4", "67.25", "71.75")]),
+            ("US cable", [("95", "91.25", "95.75"), ("96", "97.25", "101.75"), ("97", "103.25", "107.75")]),
+            ("US cable IRC", [("1", "73.25", "77.75"), ("5", "79.25", "83.75"), ("6", "85.25", "89.75")]),
+            ("US cable HRC", [("2", "54.0027", "58.5027"), ("3", "60.003", "64.503"), ("4", "66.0033", "70.5033")]),
+            ("Japanese", [("4", "171.25", "175.75"), ("5", "177.25", "181.75"), ("6", "183.25", "187.75")]),
+            ("Australian", [("0", "46.25", "51.75"), ("1", "57.25", "62.75"), ("2", "64.25", "69.75")]),
+            ("New Zealand", [("1", "45.25", "50.75"), ("2", "55.25", "60.75"), ("3", "62.25", "67.75")]),
+            ("South African", [("10", "223.25", "229.25"), ("11", "231.25", "237.25"), ("13", "247.43", "253.43")]),
+        ]
+        for plan, channels in cases:
+            with self.subTest(plan):
+                data = tabs(*[(name, picture, sound) for name, picture, sound in channels])
+                meaning = b"the picture carriers of %s channels %s to %s" % (plan.encode(), channels[0][0].encode(),
+                                                                            channels[-1][0].encode())
+                self.assertRun(data, (), b"", 11,
+                               refused(b"lines 1 to 3", table_rows(3), 1,
+                                       b" | ".join(c.encode() for c in channels[0]))
+                               + take(b"/column 2", meaning, [picture for _, picture, _ in channels]))
 
 
 # A copy of the key as reg export writes it: UTF-16 with its mark, the head, each key's values and an empty line.
