@@ -18,7 +18,7 @@ constexpr int kept_decimals = 9;  // the decimals kept of a number, enough for t
 constexpr unsigned long long most_whole = 1000000000000;  // far above any band; a number stops growing here
 constexpr unsigned long long hz_per_khz = 1000;
 constexpr unsigned long long hz_per_ghz = 1000000000;
-constexpr unsigned long widest_channel = 8500000;  // a range this wide at most is a channel's edges
+constexpr unsigned long widest_channel = 8500000;          // a range this wide at most is a channel's edges
 constexpr unsigned long narrowest_band = 20 * hz_per_mhz;  // a range this wide at least of whole MHz, a band's
 
 // The units that tunelist reads after a number: each in lower case, in UTF-8, a space standing for blanks;
@@ -190,8 +190,9 @@ const char *range_end(const char *p, const char *end, bool utf8)
     unsigned long long high = 0;
     const char *stop = number_and_unit(second, end, utf8, high);
     constexpr unsigned long long half = hz_per_mhz / 2;
-    const bool edges = in_band(low) && in_band(high) && high > low &&
-                       (high - low <= widest_channel || (high - low >= narrowest_band && low % half == 0 && high % half == 0));
+    const bool edges =
+        in_band(low) && in_band(high) && high > low &&
+        (high - low <= widest_channel || (high - low >= narrowest_band && low % half == 0 && high % half == 0));
     return stop > second && edges ? stop : nullptr;
 }
 
@@ -443,7 +444,7 @@ unsigned char words_of(Text t)
         in_word = true;
         p += char_at(p, t.end, t.utf8).size;
     }
-    return static_cast<unsigned char>(std::min(words, 255));
+    return static_cast<unsigned char>(std::min<int>(words, std::numeric_limits<unsigned char>::max()));
 }
 
 // The cells of a row split at a separator, a cell in double quotes being one cell.
@@ -470,9 +471,8 @@ template <typename Add> void split_at(const Text &t, char separator, const Add &
 }
 
 // Where a word that starts at p ends: at a blank, but for digit groups and a mark of writing direction between
-// digits, which keep the digits together; and after a unit, a note or a second frequency that follows a number,
-// as in 474 MHz, 73.25 or 77.25 or 79.25.
-const char *word_end(const char *p, const Text &t)
+// digits, which keep the digits together.
+const char *bare_word_end(const char *p, const Text &t)
 {
     const char *stop = p;
     while (stop < t.end) {
@@ -488,6 +488,24 @@ const char *word_end(const char *p, const Text &t)
             break;
         stop += blank;
     }
+    return stop;
+}
+
+// Where a note in brackets at p ends, such as, or nullptr where none is there.
+const char *note_end(const char *p, const Text &t)
+{
+    if (p == t.end || (*p != '(' && *p != '['))
+        return nullptr;
+    const char close = *p == '(' ? ')' : ']';
+    const char *end = static_cast<const char *>(std::memchr(p, close, static_cast<std::size_t>(t.end - p)));
+    return end != nullptr && std::find(p + 1, end, *p) == end && is_note_inside(p + 1, end) ? end + 1 : nullptr;
+}
+
+// Where a word that starts at p ends: as bare_word_end says, and after a unit, a note or a second frequency that
+// follows a number, as in 474 MHz, 73.25 or 77.25 or 79.25.
+const char *word_end(const char *p, const Text &t)
+{
+    const char *stop = bare_word_end(p, t);
     const char *number = stop;
     while (number > p && std::strchr(closing, number[-1]) != nullptr)
         --number;  // "474," and "(506" as a number, the punctuation apart
@@ -498,20 +516,10 @@ const char *word_end(const char *p, const Text &t)
     if (unit_at(next, t.end, t.utf8, after) != nullptr)
         return after;
     unsigned long long second = 0;
-    if (second_frequency(next, {next, t.end, t.utf8}, second)) {
-        // The second number and its unit, if any, then a note.
-        const char *q = skip_blanks(next, t.end, t.utf8);
-        q = *q == '/' ? q + 1 : std::find_if(q, t.end, [](char c) { return c == ' '; });
-        q = skip_blanks(q, t.end, t.utf8);
-        return word_end(q, t);
-    }
-    if (next < t.end && (*next == '(' || *next == '[')) {
-        const char close = *next == '(' ? ')' : ']';
-        const char *end = static_cast<const char *>(std::memchr(next, close, static_cast<std::size_t>(t.end - next)));
-        if (end != nullptr && std::find(next + 1, end, *next) == end && is_note_inside(next + 1, end))
-            return end + 1;  // a note, such as
-    }
-    return stop;
+    if (second_frequency(next, {next, t.end, t.utf8}, second))
+        return t.end;  // the second number, with its unit and a note, ends the text
+    const char *note = note_end(next, t);
+    return note != nullptr ? note : stop;
 }
 
 // The cells of a row split at its blanks: a number keeps its unit and its note, a range its ends, a number its
@@ -652,49 +660,42 @@ Cell read_cell(Text t, const char *line, bool decimal_comma)
 
 namespace {
 
-Cell read_any_cell(Text t, const char *line, bool decimal_comma, bool any_unit)
+// Reads a cell that is empty, a number alone, words, a range, digit groups or a number that a mark of writing
+// direction breaks; false for any other, which read_number_cell reads.
+bool read_whole_cell(Text t, const char *base, bool decimal_comma, bool any_unit, Cell &c)
 {
-    const char *const base = line;
-    if (empty(t) || !is_plain(*t.begin) || !is_plain(t.end[-1]))
-        t = trim(t);
     const auto at = [base](const char *p) { return static_cast<unsigned char>(p - base); };
-    const unsigned char end = at(t.end);
-    Cell c{Value::frequency, 0, 0, at(t.begin), end, end, end, end, 0, 1};
+    unsigned long long alone_hz = 0;
+    unsigned long long unit_hz = 0;
     if (empty(t)) {
         c.value = Value::empty;
-        return c;
-    }
-    // A number alone, as most cells are, is read at once.
-    unsigned long long alone_hz = 0;
-    if (mhz_alone(t, decimal_comma, alone_hz)) {
-        c.value = in_the_band(true, alone_hz, any_unit, c.hz);
-        return c;
-    }
-    const char *alone = t.begin;
-    const Number n = read_number(alone, t.end);
-    if (!has_digit(t)) {
+    } else if (mhz_alone(t, decimal_comma, alone_hz)) {
+        c.value = in_the_band(true, alone_hz, any_unit, c.hz);  // as most cells are
+    } else if (!has_digit(t)) {
         c.value = Value::words;
-        return c;
-    }
-    if (is_digit(*t.begin) && range_end(t.begin, t.end, t.utf8) == t.end) {
+    } else if (is_digit(*t.begin) && range_end(t.begin, t.end, t.utf8) == t.end) {
         c.value = Value::range;
-        return c;
-    }
-    unsigned long long unit_hz = 0;
-    if (const char *groups = is_digit(*t.begin) ? digit_groups(t, c.hz, unit_hz) : nullptr) {
+    } else if (const char *groups = is_digit(*t.begin) ? digit_groups(t, c.hz, unit_hz) : nullptr) {
         c.value = Value::digit_groups;
         c.second = static_cast<unsigned long>(unit_hz);
         c.number = at(groups);
-        return c;
-    }
-    if (const char *mark = mark_between_digits(t)) {
+    } else if (const char *mark = mark_between_digits(t)) {
         c.value = Value::not_a_number;
         c.strange = at(mark);
-        return c;
+    } else {
+        return false;
     }
-    const char *p = alone;
+    return true;
+}
+
+// Reads a cell that starts with a number and goes on after it: with a unit, a note, a word, a second frequency.
+void read_number_cell(Text t, const char *base, bool decimal_comma, bool any_unit, Cell &c)
+{
+    const auto at = [base](const char *p) { return static_cast<unsigned char>(p - base); };
+    const char *p = t.begin;
+    const Number n = read_number(p, t.end);
     c.number = at(p);
-    unit_hz = 0;  // none written
+    unsigned long long unit_hz = 0;  // none written
     c.value = p == t.begin ? Value::not_a_number : read_rest(p, t, base, c, unit_hz);
     const bool unit_written = unit_hz != 0;
     unit_hz = unit_written ? unit_hz : hz_per_mhz;
@@ -702,21 +703,19 @@ Cell read_any_cell(Text t, const char *line, bool decimal_comma, bool any_unit)
         const char *strange = first_strange(t);
         c.strange = strange != nullptr ? at(strange) : c.end;
     }
-    unsigned long long word_hz = 0;
-    if ((c.value == Value::word || c.value == Value::two_frequencies) && to_hz(n, hz_per_mhz, word_hz) &&
-        in_band(word_hz))
-        c.hz = static_cast<unsigned long>(word_hz);  // a frequency with a word after it, or the first of two
+    unsigned long long first_hz = 0;
+    if ((c.value == Value::word || c.value == Value::two_frequencies) && to_hz(n, hz_per_mhz, first_hz) &&
+        in_band(first_hz))
+        c.hz = static_cast<unsigned long>(first_hz);  // a frequency with a word after it, or the first of two
     if (c.value == Value::two_frequencies && c.hz == 0)
         c.value = Value::not_a_number;
     if (c.value != Value::frequency)
-        return c;
-    if (n.point == ',' && !decimal_comma) {
-        c.value = Value::comma;
-        return c;
-    }
+        return;
     unsigned long long hz = 0;
     const bool exact = to_hz(n, unit_hz, hz);
-    if (unit_written && (unit_hz != hz_per_mhz || n.places <= decimals)) {
+    if (n.point == ',' && !decimal_comma) {
+        c.value = Value::comma;
+    } else if (unit_written && (unit_hz != hz_per_mhz || n.places <= decimals)) {
         // A unit written: the number is read in it, where it is a whole number of hertz.
         c.value = exact ? in_the_band(true, hz, false, c.hz) : Value::unit;
         if (c.value == Value::in_khz || c.value == Value::in_hz)
@@ -726,6 +725,17 @@ Cell read_any_cell(Text t, const char *line, bool decimal_comma, bool any_unit)
     } else {
         c.value = in_the_band(exact, hz, any_unit, c.hz);
     }
+}
+
+Cell read_any_cell(Text t, const char *line, bool decimal_comma, bool any_unit)
+{
+    if (empty(t) || !is_plain(*t.begin) || !is_plain(t.end[-1]))
+        t = trim(t);
+    const auto at = [line](const char *p) { return static_cast<unsigned char>(p - line); };
+    const unsigned char end = at(t.end);
+    Cell c{Value::frequency, 0, 0, at(t.begin), end, end, end, end, 0, 1};
+    if (!read_whole_cell(t, line, decimal_comma, any_unit, c))
+        read_number_cell(t, line, decimal_comma, any_unit, c);
     return c;
 }
 
@@ -756,15 +766,51 @@ bool repeats(const Form *forms, int rows, int k)
     return true;
 }
 
+constexpr int shortest_row = 2;
+constexpr int longest_row = 12;  // more cells than a row of any channel table has
+
+// The header of a table pasted a cell a line: its cells, a line each, just above its first row.
+int header_cells(const Plan &plan, const Cells &cells, int first_row)
+{
+    int header = 0;
+    for (int i = first_row - 1; i >= 0 && plan.kinds[i] == LineKind::text && !cells.digit[i] && !cells.comment[i]; --i)
+        ++header;
+    return header >= shortest_row && header <= longest_row ? header : 0;
+}
+
+// Of the counts of cells a row that the forms mostly repeat with, but not always, the one that fits the most, and
+// the first row that breaks it; 0 for none.
+int mostly_repeats(const Form *forms, int rows, int header, int &broken)
+{
+    int best = 0;
+    int best_matches = 0;
+    for (int k = header > 0 ? header : shortest_row; k <= longest_row && 3 * k <= rows; ++k) {
+        int matches = 0;
+        for (int r = k; r < rows; ++r)
+            matches += forms[r] == forms[r - k];
+        if (std::find(forms, forms + k, Form::decimals) != forms + k && 4 * matches >= 3 * (rows - k) &&
+            matches > best_matches) {
+            best = k;
+            best_matches = matches;
+        }
+        if (k == header)
+            break;
+    }
+    for (int r = best; best > 0 && r < rows; ++r) {
+        if (forms[r] != forms[r - best]) {
+            broken = r;
+            return best;
+        }
+    }
+    return 0;
+}
+
 // A table pasted a cell a line: rows of one cell each (or a channel's name, such as СК 1) whose forms repeat, as
 // a channel's number and its frequencies do; so many to a row as the header has cells, one a line above them,
 // where it has them, or as the forms repeat. Where most of them repeat but some do not, the first row that breaks
 // the pattern.
 void find_cells_a_row(const Plan &plan, Cells &cells)
 {
-    cells.cells_a_row = 0;
-    cells.pattern_cells = 0;
-    cells.pattern_broken = -1;
     static Form forms[plan_lines];
     static int lines[plan_lines];
     int rows = 0;
@@ -777,45 +823,23 @@ void find_cells_a_row(const Plan &plan, Cells &cells)
         lines[rows] = i;
         forms[rows++] = cells.count[i] == 1 ? form_of(cell_text(plan, i, c), c) : Form::name;
     }
-    constexpr int shortest = 2;
-    constexpr int longest = 12;  // more cells than a row of any channel table has
-    if (rows < 2 * shortest)
+    if (rows < 2 * shortest_row)
         return;
-    int header = 0;
-    for (int i = lines[0] - 1; i >= 0 && plan.kinds[i] == LineKind::text && !cells.digit[i] && !cells.comment[i]; --i)
-        ++header;
-    const auto has_decimals = [&](int k) { return std::find(forms, forms + k, Form::decimals) != forms + k; };
-    if (header >= shortest && header <= longest && repeats(forms, rows, header)) {
+    const int header = header_cells(plan, cells, lines[0]);
+    if (header > 0 && repeats(forms, rows, header)) {
         cells.cells_a_row = header;
         return;
     }
-    for (int k = shortest; k <= longest; ++k) {
-        if (repeats(forms, rows, k) && has_decimals(k)) {
+    for (int k = shortest_row; k <= longest_row; ++k) {
+        if (repeats(forms, rows, k) && std::find(forms, forms + k, Form::decimals) != forms + k) {
             cells.cells_a_row = k;
             return;
         }
     }
-    // Most rows repeat, but not all: the count of cells that fits the most of them, and the first that breaks it.
-    int best = 0;
-    int best_matches = 0;
-    for (int k = header >= shortest && header <= longest ? header : shortest; k <= longest && 3 * k <= rows; ++k) {
-        int matches = 0;
-        for (int r = k; r < rows; ++r)
-            matches += forms[r] == forms[r - k];
-        if (has_decimals(k) && 4 * matches >= 3 * (rows - k) && matches > best_matches) {
-            best = k;
-            best_matches = matches;
-        }
-        if (k == header)
-            break;
-    }
-    for (int r = best; best > 0 && r < rows; ++r) {
-        if (forms[r] != forms[r - best]) {
-            cells.pattern_broken = lines[r];
-            cells.pattern_cells = best;
-            return;
-        }
-    }
+    int broken = 0;
+    cells.pattern_cells = mostly_repeats(forms, rows, header, broken);
+    if (cells.pattern_cells > 0)
+        cells.pattern_broken = lines[broken];
 }
 
 // The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have.
@@ -840,6 +864,42 @@ void count_rows(const Plan &plan, Cells &cells)
 
 }  // namespace
 
+namespace {
+
+// Reads a line's cells into those of its row: its own, or the row above it, in a table pasted a cell a line.
+void read_line_cells(const Plan &plan, const Shape &shape, int i, int row, Cells &cells, int &used)
+{
+    const Text t = plan.texts[i];
+    const auto down = static_cast<unsigned char>(i - row);
+    // In a CSV, a cell in double quotes holds what a comma would split elsewhere: a decimal comma.
+    const auto add = [&](const Text &cell, bool quoted) {
+        if (cells.count[row] == column_limit || used == cell_limit) {
+            cells.full = cells.full || used == cell_limit;
+            return;
+        }
+        Cell c = read_any_cell(cell, t.begin, shape.decimal_comma || quoted, shape.source != Source::plan);
+        c.down = down;
+        cells.frequency[row] = cells.frequency[row] || c.value == Value::frequency;
+        cells.cells[used++] = c;
+        ++cells.count[row];
+    };
+    if (shape.source != Source::plan) {
+        add(scan_number(t, shape.source), false);
+    } else if (shape.cells_a_row > 0) {
+        add(t, false);  // the line is one cell, a name such as СК 1 too
+    } else {
+        split_cells(t, shape.split, add);
+    }
+    if (shape.split != Split::blanks || shape.cells_a_row > 0)
+        return;
+    for (Cell *x = cells.cells + cells.first[i]; x < cells.cells + cells.first[i] + cells.count[i]; ++x) {
+        x->words = words_of(cell_text(plan, i, *x));
+        cells.words_differ = cells.words_differ || x->words > 1;
+    }
+}
+
+}  // namespace
+
 void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
 {
     cells.shape = shape;
@@ -847,7 +907,7 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
     cells.words_differ = false;
     int used = 0;
     int row = -1;  // in a table pasted a cell a line, the row whose cells the lines are
-    const bool semicolons = shape.split == Split::semicolons;
+    constexpr int farthest_down = std::numeric_limits<unsigned char>::max();
     for (int i = 0; i < plan.count; ++i) {
         const Text t = plan.texts[i];
         cells.first[i] = used;
@@ -855,7 +915,7 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
         cells.frequency[i] = false;
         cells.part[i] = false;
         cells.digit[i] = plan.kinds[i] == LineKind::text && has_digit(t);
-        cells.comment[i] = plan.kinds[i] == LineKind::text && is_comment(t, semicolons);
+        cells.comment[i] = plan.kinds[i] == LineKind::text && is_comment(t, shape.split == Split::semicolons);
         // Of a file that a channel scan wrote, only the lines that give a frequency count: it says much else.
         if (shape.source != Source::plan && plan.kinds[i] == LineKind::text)
             cells.comment[i] = !gives_frequency(t, shape.source);
@@ -863,42 +923,10 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
         if (!cells.row[i])
             continue;
         // A table pasted a cell a line: each line a cell of the row that its first line starts.
-        if (shape.cells_a_row > 0 && row >= 0 && cells.count[row] < shape.cells_a_row && i - row < 256) {
-            cells.row[i] = false;
-            cells.part[i] = true;
-        } else {
-            row = i;
-        }
-        const int at = cells.part[i] ? row : i;
-        const auto down = static_cast<unsigned char>(i - at);
-        // In a CSV, a cell in double quotes holds what a comma would split elsewhere: a decimal comma.
-        const auto add = [&](const Text &cell, bool quoted) {
-            if (cells.count[at] == column_limit || used == cell_limit) {
-                cells.full = cells.full || used == cell_limit;
-                return;
-            }
-            Cell c = read_any_cell(cell, t.begin, shape.decimal_comma || quoted, shape.source != Source::plan);
-            c.down = down;
-            cells.frequency[at] = cells.frequency[at] || c.value == Value::frequency;
-            cells.cells[used++] = c;
-            ++cells.count[at];
-        };
-        if (shape.source != Source::plan) {
-            add(scan_number(t, shape.source), false);
-            continue;
-        }
-        if (shape.cells_a_row > 0) {
-            add(t, false);  // the line is one cell, a name such as СК 1 too
-            continue;
-        }
-        split_cells(t, shape.split, add);
-        if (shape.split == Split::blanks) {
-            Cell *c = cells.cells + cells.first[i];
-            for (Cell *x = c; x < c + cells.count[i]; ++x) {
-                x->words = words_of(cell_text(plan, i, *x));
-                cells.words_differ = cells.words_differ || x->words > 1;
-            }
-        }
+        cells.part[i] = shape.cells_a_row > 0 && row >= 0 && cells.count[row] < shape.cells_a_row && i - row <= farthest_down;
+        cells.row[i] = !cells.part[i];
+        row = cells.part[i] ? row : i;
+        read_line_cells(plan, shape, i, row, cells, used);
     }
     count_rows(plan, cells);
     cells.cells_a_row = shape.cells_a_row;

@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "channels.h"
 
 namespace {
 
 constexpr unsigned long khz = 1000;
-constexpr unsigned long picture_offset = 1250 * khz;  // from the edge that the picture carrier lies beside
 
 // The ITU's TV systems, from Recommendation ITU-R BT.1700/BT.470 as Wikipedia's "Broadcast television systems"
 // tabulates them: the sound carrier's distance from the picture carrier, the second sound carrier's (German
@@ -246,11 +246,11 @@ constexpr Channel make_channel(const Run &r, int k)
         c.name[n++] = *p;
     if (r.first >= 0) {
         const int number = r.first + k;
-        if (number >= 100)
-            c.name[n++] = static_cast<char>('0' + number / 100);
-        if (number >= 10)
-            c.name[n++] = static_cast<char>('0' + number / 10 % 10);
-        c.name[n++] = static_cast<char>('0' + number % 10);
+        constexpr int base = static_cast<int>(decimal_base);
+        for (int place = base * base; place > 1; place /= base)
+            if (number >= place)
+                c.name[n++] = static_cast<char>('0' + number / place % base);
+        c.name[n++] = static_cast<char>('0' + number % base);
     }
     c.plan = r.plan;
     c.system = r.system;
@@ -277,7 +277,9 @@ constexpr ChannelTable channel_table = make_channels();
 constexpr unsigned long quantity_hz(const Channel &c, Quantity q, int which)
 {
     const System &s = systems[c.system];
-    const auto offset = [&](long by) { return by == 0 ? 0 : static_cast<unsigned long>(static_cast<long>(c.picture) + by); };
+    const auto offset = [&](long by) {
+        return by == 0 ? 0 : static_cast<unsigned long>(static_cast<long>(c.picture) + by);
+    };
     switch (q) {
     case Quantity::picture:
         return c.picture;
@@ -313,7 +315,8 @@ template <typename Visit> constexpr void each_quantity(const Visit &visit)
         for (int q = 0; q < quantity_count; ++q)
             for (int which = 0; which < (q == static_cast<int>(Quantity::second_sound) ? 2 : 1); ++which)
                 if (const unsigned long hz = quantity_hz(channel_table.channels[c], static_cast<Quantity>(q), which))
-                    visit(Entry{static_cast<std::uint32_t>(hz), static_cast<unsigned short>(c), static_cast<Quantity>(q)});
+                    visit(Entry{static_cast<std::uint32_t>(hz), static_cast<unsigned short>(c),
+                                static_cast<Quantity>(q)});
 }
 constexpr int count_entries()
 {
@@ -345,10 +348,16 @@ constexpr EntryTable make_entries()
     return t;
 }
 constexpr EntryTable entry_table = make_entries();
-static_assert(total_entries < 65536, "an entry's place fits its index");
+static_assert(total_entries <= std::numeric_limits<unsigned short>::max(), "an entry's place fits its index");
 
 // The words for channel that a name may follow, in lower case, in UTF-8.
-constexpr const char *channel_words[] = {"channel", "chan", "ch", "kanal", "kanaal", "canal", "canale",
+constexpr const char *channel_words[] = {"channel",
+                                         "chan",
+                                         "ch",
+                                         "kanal",
+                                         "kanaal",
+                                         "canal",
+                                         "canale",
                                          "\xD0\xBA\xD0\xB0\xD0\xBD\xD0\xB0\xD0\xBB",  // канал
                                          "\xD7\xA2\xD7\xA8\xD7\x95\xD7\xA5"};         // ערוץ
 // Other prefixes that users write for a plan's channels: in lower case, in UTF-8, each with the prefix of the
@@ -394,18 +403,8 @@ bool name_key(Text t, char (&key)[key_size])
         if (c.code == '0' && !digits && p < t.end && is_digit(*p))
             continue;  // a leading zero
         digits = c.code >= '0' && c.code <= '9';
-        const unsigned long code = lower(c.code);
         char bytes[4] = {};
-        int size = 0;
-        constexpr unsigned long two_bytes = 0x800;
-        if (code < ascii_end) {
-            bytes[size++] = static_cast<char>(code);
-        } else if (code < two_bytes) {  // Cyrillic and Hebrew letters take two bytes
-            bytes[size++] = static_cast<char>(0xC0 | (code >> 6));
-            bytes[size++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            return false;
-        }
+        const int size = utf8_of(lower(c.code), bytes);
         if (n + size >= key_size)
             return false;
         for (int b = 0; b < size; ++b)
@@ -526,7 +525,7 @@ int channel_named(int plan, Text name)
         return -1;  // a bare number names no plan's channel: it is a cable's own numbering
     // The name as the plan writes it, or another prefix that stands for the plan's.
     char wanted[key_size];
-    std::strcpy(wanted, key);
+    std::memcpy(wanted, key, sizeof wanted);
     for (const Alias &a : aliases) {
         if (a.plan == plan && number >= a.lowest && number <= a.highest && prefix_is(a.written)) {
             std::snprintf(wanted, sizeof wanted, "%s%d", a.meant, number);

@@ -27,6 +27,10 @@ struct ChannelPlan {
     const char *name;   // in words, such as "CCIR" or "US cable (HRC)"
     const char *where;  // where it is, or was, in use
 };
+// Where a picture carrier lies: 1.25 MHz above its channel's lower edge, or below its upper edge where the system
+// is inverted.
+constexpr unsigned long picture_offset = 1250000;
+
 // A TV system, of the ITU's letters: the width of its channels and the offsets of its carriers from the
 // picture carrier, in hertz; 0 where it has none.
 struct System {
@@ -37,8 +41,9 @@ struct System {
     long colour;
     bool inverted;  // the picture carrier lies at the channel's top, as in France's band I: its sound below it
 };
+constexpr int name_size = 8;  // the most bytes of a channel's name, and its NUL
 struct Channel {
-    char name[8];  // in UTF-8, as its users write it: E5, S21, СК 1, DS-6, A, 5A
+    char name[name_size];  // in UTF-8, as its users write it: E5, S21, СК 1, DS-6, A, 5A
     unsigned char plan;
     unsigned char system;
     unsigned long lower;  // the edges and the picture carrier, in hertz

@@ -14,6 +14,24 @@ namespace {
 constexpr int hex_digits = 8;
 constexpr unsigned hex_base = 16;
 
+// What a conversion keeps from stage to stage.
+struct Conversion_state {
+    Plan plan;
+    Cells cells;
+    Cells rows;    // a table pasted a cell a line, read as its rows
+    Cells beyond;  // for a column beyond the first, where its shape splits the rows otherwise
+    Tables tables;
+    Verdict verdict;
+    Meaning meaning;
+    Ways ways;
+    unsigned long pictures[plan_lines];
+    const unsigned long *list;  // the channels to write: the verdict's, or their picture carriers
+    int count;
+    bool cut;           // the plan goes on beyond what tunelist reads
+    bool named;         // the rows name channels, whose picture carriers are the list
+    bool lines_refused;
+};
+
 void write_list(const unsigned long *hz, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -47,8 +65,7 @@ bool a_column_would_do(const Plan &plan, const Verdict &verdict, bool split_othe
     for (int i = 0; i < plan.count; ++i) {
         const Why why = verdict.why[i];
         if (why != Why::none && (verdict.cells->count[i] > 1 || split_otherwise) && depends_on_column(why) &&
-            why != Why::close &&
-            why != Why::channel_numbers && why != Why::too_many)
+            why != Why::close && why != Why::channel_numbers && why != Why::too_many)
             return true;
     }
     return false;
@@ -69,135 +86,149 @@ Reading reading_of(const Plan &plan, const Cells &cells, const Verdict &verdict)
     return readings[0];
 }
 
+// Stages 2 and 3: the plan's shapes and its cells; a table pasted a cell a line read as its rows where it does
+// not read as a plan of one frequency a line, or where a column is given.
+void read_tables(Conversion_state &s, int column)
+{
+    const Shapes shapes = shapes_of(s.plan);
+    read_cells(s.plan, shapes.own, s.cells);
+    s.tables = {&s.cells, nullptr};
+    if (s.cells.cells_a_row > 0) {
+        apply_rules(s.plan, s.cells, 0, s.verdict);
+        if (column != 0 || s.verdict.refused > 0) {
+            Shape shape = shapes.own;
+            shape.cells_a_row = s.cells.cells_a_row;
+            read_cells(s.plan, shape, s.rows);
+            s.tables.own = &s.rows;
+        }
+    }
+    const Shape &other = shapes.beyond_first;
+    if (s.tables.own == &s.cells &&
+        (other.split != shapes.own.split || other.decimal_comma != shapes.own.decimal_comma)) {
+        read_cells(s.plan, other, s.beyond);
+        s.tables.beyond = &s.beyond;
+    }
+}
+
+// Stage 5: what the channels are. Picture carriers are taken; centres, edges or sound carriers are refused but
+// for /pictures, which takes their picture carriers, and /as-written; a misprint among picture carriers is
+// refused; rows that name channels give their picture carriers with /pictures.
+void read_what_they_are(Conversion_state &s, const Cells &used, const Conversion &conversion)
+{
+    const int column = conversion.column;
+    Meaning &m = s.meaning;
+    m = Meaning{Whole::none, column, {}, {}, {}, 0};
+    s.list = s.verdict.hz;
+    s.count = s.verdict.channels;
+    s.named = false;
+    const Verdict &v = s.verdict;
+    if (!s.lines_refused && v.channels > 0 && conversion.take != Take::as_written) {
+        m.reading = reading_of(s.plan, used, v);
+        const Reading &r = m.reading;
+        const bool other_quantity = fits_all(r) && r.quantity != Quantity::picture && r.also != Quantity::picture;
+        const Whole whole = column != 0 ? Whole::column : Whole::quantity;
+        if (other_quantity && conversion.take == Take::pictures) {
+            int plans[ways_limit];
+            const int p = conversion.plan >= 0 ? conversion.plan : fit_of(r).plan;
+            const bool plans_differ = conversion.plan < 0 && other_plans(v.hz, v.channels, r, plans, ways_limit) > 0;
+            if (plans_differ || !pictures_of(p, r.quantity, v.hz, v.channels, s.pictures))
+                m.refused = whole;
+            s.list = s.pictures;
+        } else if (other_quantity) {
+            m.refused = whole;
+        } else if (r.quantity == Quantity::picture) {
+            m.misprint_count = find_misprints(v, r, m.misprints);
+        }
+    }
+    if (v.channels > 0 || s.cut || !read_names(s.plan, used, column, m.names))
+        return;
+    m.refused = Whole::names;
+    if (conversion.take == Take::pictures && (m.names.plan_count == 1 || conversion.plan >= 0)) {
+        static int lines[plan_lines];
+        const int p = conversion.plan >= 0 ? conversion.plan : m.names.plans[0];
+        s.count = named_pictures(s.plan, used, column, s.pictures, lines, p);
+        s.list = s.pictures;
+        s.named = s.count > 0;
+        m.refused = s.named ? Whole::none : Whole::names;
+    }
+}
+
+// Stage 6: the ways out of what is refused.
+void find_all_ways(Conversion_state &s, const Cells &used, int column)
+{
+    Ways &ways = s.ways;
+    ways = Ways{};
+    const Meaning &m = s.meaning;
+    if (m.refused == Whole::names) {
+        add_name_ways(s.plan, used, column, m.names, ways);
+    } else if (m.refused == Whole::column) {
+        // A typed column of centres, edges or sound carriers: the table's picture carriers, and the column as
+        // written.
+        find_ways(s.plan, s.tables, s.verdict, ways);
+        if (!ways.pictures || ways.count == 0) {
+            ways = Ways{};
+            add_meaning_ways(s.verdict, m.reading, ways);
+        } else if (ways.count < ways_limit) {
+            Way written{column, Take::as_written, -1, m.reading, 0, {}};
+            set_way_list(written, s.verdict.hz, s.verdict.channels);
+            ways.ways[ways.count++] = written;
+        }
+    } else if (m.refused == Whole::quantity) {
+        add_meaning_ways(s.verdict, m.reading, ways);
+    } else if (s.lines_refused && (column == 0 ? a_column_would_do(s.plan, s.verdict, s.tables.beyond != nullptr)
+                                               : s.verdict.dependent > 0)) {
+        // The other columns are named where the column taken, if any, is refused itself: where it is refused only
+        // for lines to mend in any reading, such as a heading, it gives its list once they are mended.
+        find_ways(s.plan, s.tables, s.verdict, ways);
+    }
+}
+
 }  // namespace
 
 int convert(const Conversion &conversion)
 {
-    static Plan plan;
-    static Cells cells;
-    static Cells rows;    // a table pasted a cell a line, read as its rows
-    static Cells beyond;  // for a column beyond the first, where its shape splits the rows otherwise
-    static Verdict verdict;
-    static Ways ways;
-    static Meaning meaning;
-    static unsigned long pictures[plan_lines];
+    static Conversion_state s;
     const int column = conversion.column;
-    if (!read_plan(plan)) {
+    if (!read_plan(s.plan)) {
         complain("cannot read the input");
         return status_failed;
     }
-    const Shapes shapes = shapes_of(plan);
-    read_cells(plan, shapes.own, cells);
-    Tables tables{&cells, nullptr};
-    // A table pasted a cell a line is read as its rows, where it does not read as a plan of one frequency a line.
-    if (cells.cells_a_row > 0) {
-        apply_rules(plan, cells, 0, verdict);
-        if (column != 0 || verdict.refused > 0) {
-            Shape shape = shapes.own;
-            shape.cells_a_row = cells.cells_a_row;
-            read_cells(plan, shape, rows);
-            tables.own = &rows;
-        }
-    }
-    const Shape &other = shapes.beyond_first;
-    if (tables.own == &cells && (other.split != shapes.own.split || other.decimal_comma != shapes.own.decimal_comma)) {
-        read_cells(plan, other, beyond);
-        tables.beyond = &beyond;
-    }
-    const Cells &used = cells_for(tables, column);
-    const bool cut = plan.cut || used.full;
-    apply_rules(plan, used, column, verdict);
-    meaning = Meaning{Whole::none, column, {}, {}, {}, 0};
-    const unsigned long *list = verdict.hz;
-    int count = verdict.channels;
-    const bool lines_refused = verdict.refused > 0 || cut;
-    // What the channels are: picture carriers, which are taken; centres, edges or sound carriers, which are
-    // refused but for /pictures or /as-written; names of channels, which /pictures takes.
-    if (!lines_refused && verdict.channels > 0 && conversion.take != Take::as_written) {
-        meaning.reading = reading_of(plan, used, verdict);
-        const Reading &r = meaning.reading;
-        const bool other_quantity = fits_all(r) && r.quantity != Quantity::picture && r.also != Quantity::picture;
-        if (other_quantity && conversion.take == Take::pictures) {
-            int plans[ways_limit];
-            const int p = conversion.plan >= 0 ? conversion.plan : fit_of(r).plan;
-            if ((conversion.plan < 0 && other_plans(verdict.hz, verdict.channels, r, plans, ways_limit) > 0) ||
-                !pictures_of(verdict.hz, verdict.channels, p, r.quantity, pictures))
-                meaning.refused = column != 0 ? Whole::column : Whole::quantity;
-            list = pictures;
-        } else if (other_quantity) {
-            meaning.refused = column != 0 ? Whole::column : Whole::quantity;
-        } else if (r.quantity == Quantity::picture) {
-            meaning.misprint_count = find_misprints(verdict, r, meaning.misprints);
-        }
-    }
-    bool named = false;  // the rows name channels, whose picture carriers are taken
-    if (verdict.channels == 0 && !cut) {
-        if (read_names(plan, used, column, meaning.names)) {
-            meaning.refused = Whole::names;
-            const Names &n = meaning.names;
-            const int p = conversion.plan >= 0 ? conversion.plan : n.plans[0];
-            static int lines[plan_lines];
-            if (conversion.take == Take::pictures && (n.plan_count == 1 || conversion.plan >= 0)) {
-                count = named_pictures(plan, used, column, p, pictures, lines);
-                list = pictures;
-                named = count > 0;
-                meaning.refused = named ? Whole::none : Whole::names;
-            }
-        }
-    }
-    const bool refused = (lines_refused && !named && meaning.refused != Whole::names) ||
-                         meaning.refused != Whole::none || meaning.misprint_count > 0;
-    if (refused) {
-        ways = Ways{};
-        if (meaning.refused == Whole::names) {
-            add_name_ways(plan, used, column, meaning.names, ways);
-        } else if (meaning.refused == Whole::column) {
-            // A typed column of centres, edges or sound carriers: the table's picture carriers, and the column
-            // as written.
-            find_ways(plan, tables, verdict, ways);
-            if (!ways.pictures)
-                ways.count = 0;
-            Way written{column, Take::as_written, -1, meaning.reading, 0, {}};
-            set_way_list(written, verdict.hz, verdict.channels);
-            if (ways.count == 0)
-                add_meaning_ways(verdict, meaning.reading, ways);
-            else if (ways.count < ways_limit)
-                ways.ways[ways.count++] = written;
-        } else if (meaning.refused == Whole::quantity) {
-            add_meaning_ways(verdict, meaning.reading, ways);
-        } else if (lines_refused && (column == 0 ? a_column_would_do(plan, verdict, tables.beyond != nullptr) : verdict.dependent > 0)) {
-            // The other columns are named where the column taken, if any, is refused itself: where it is refused
-            // only for lines to mend in any reading, such as a heading, it gives its list once they are mended.
-            find_ways(plan, tables, verdict, ways);
-        }
-    }
-    if (conversion.ways) {
-        if (ways.count == 0) {
-            put(stderr, refused ? "tunelist: the plan is refused, and no way out of it gives a list\n"
-                                : "tunelist: the plan needs no way out: it converts as it is\n");
-            return refused ? say_refusals(plan, tables, verdict, meaning, ways) : status_different;
-        }
-        write_ways(plan, ways);
+    read_tables(s, column);
+    const Cells &used = cells_for(s.tables, column);
+    s.cut = s.plan.cut || used.full;
+    apply_rules(s.plan, used, column, s.verdict);
+    s.lines_refused = s.verdict.refused > 0 || s.cut;
+    read_what_they_are(s, used, conversion);
+    const bool refused = (s.lines_refused && !s.named && s.meaning.refused != Whole::names) ||
+                         s.meaning.refused != Whole::none || s.meaning.misprint_count > 0;
+    if (refused)
+        find_all_ways(s, used, column);
+    if (conversion.ways && s.ways.count > 0) {
+        write_ways(s.plan, s.ways);
         return finish(status_done);
     }
-    if (refused) {
-        const int status = say_refusals(plan, tables, verdict, meaning, ways);
-        return column == 0 && ways.count > 0 && meaning.refused == Whole::none && only_a_table(plan, verdict, cut)
-                   ? status_table
-                   : status;
+    if (conversion.ways && !refused) {
+        put(stderr, "tunelist: the plan needs no way out: it converts as it is\n");
+        return status_different;
     }
-    if (count == 0) {
+    if (refused) {
+        const int status = say_refusals(s.plan, s.tables, s.verdict, s.meaning, s.ways);
+        const bool table = column == 0 && s.ways.count > 0 && s.meaning.refused == Whole::none &&
+                           only_a_table(s.plan, s.verdict, s.cut);
+        return table ? status_table : status;
+    }
+    if (s.count == 0) {
         say(stderr, "tunelist: no line holds a frequency (the plan has %d line%s): there is nothing to set\n",
-            plan.count, plan.count == 1 ? "" : "s");
+            s.plan.count, s.plan.count == 1 ? "" : "s");
         return status_none;
     }
-    if (verdict.unit_read != Value::frequency) {
+    if (s.verdict.unit_read != Value::frequency) {
         put(stderr, "tunelist: the plan's numbers are frequencies in ");
-        put(stderr, verdict.unit_read == Value::in_khz ? "kHz" : "Hz");
+        put(stderr, s.verdict.unit_read == Value::in_khz ? "kHz" : "Hz");
         put(stderr, ", such as ");
-        print_mhz(stderr, verdict.hz[0]);
+        print_mhz(stderr, s.verdict.hz[0]);
         put(stderr, " MHz on its first line: they are read so\n");
     }
-    write_list(list, count);
+    write_list(s.list, s.count);
     return finish(status_done);
 }

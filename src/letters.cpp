@@ -189,24 +189,10 @@ constexpr CharacterKind kinds[] = {
 
 const CharacterKind *kind_of_character(unsigned long code)
 {
-    const CharacterKind *kind = std::find_if(std::begin(kinds), std::end(kinds),
-                                    [code](const CharacterKind &k) { return code >= k.first && code <= k.last; });
+    const CharacterKind *kind = std::find_if(std::begin(kinds), std::end(kinds), [code](const CharacterKind &k) {
+        return code >= k.first && code <= k.last;
+    });
     return kind != std::end(kinds) ? kind : nullptr;
-}
-
-// Writes a code point as UTF-8 into text, which has room for 4 bytes; returns the bytes written.
-int encode(unsigned long code, char *text)
-{
-    constexpr unsigned long one_byte = 0x80;
-    constexpr unsigned long two_bytes = 0x800;
-    constexpr unsigned long three_bytes = 0x10000;
-    constexpr unsigned low_bits = 0x3F;
-    const int size = code < one_byte ? 1 : code < two_bytes ? 2 : code < three_bytes ? 3 : 4;
-    constexpr unsigned char firsts[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    for (int i = size - 1; i > 0; --i, code >>= follower_bits)
-        text[i] = static_cast<char>(follower | (code & low_bits));
-    text[0] = static_cast<char>(firsts[size] | code);
-    return size;
 }
 
 #ifdef _WIN32
@@ -260,6 +246,28 @@ void put_console(std::FILE *to, const char *text, std::size_t size)
 #endif
 
 }  // namespace
+
+int utf8_of(unsigned long code, char *text)
+{
+    constexpr unsigned long one_byte = 0x80;
+    constexpr unsigned long two_bytes = 0x800;
+    constexpr unsigned long three_bytes = 0x10000;
+    constexpr unsigned low_bits = 0x3F;
+    const int size = code < one_byte ? 1 : code < two_bytes ? 2 : code < three_bytes ? 3 : 4;
+    constexpr unsigned char firsts[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (int i = size - 1; i > 0; --i, code >>= follower_bits)
+        text[i] = static_cast<char>(follower | (code & low_bits));
+    text[0] = static_cast<char>(firsts[size] | code);
+    return size;
+}
+
+int characters_of(const char *text)
+{
+    int n = 0;
+    for (const char *p = text; *p != '\0'; ++p)
+        n += (static_cast<unsigned char>(*p) & follower_mask) != follower;
+    return n;
+}
 
 bool is_utf8(const char *text, int size)
 {
@@ -361,7 +369,7 @@ void show_bare(std::FILE *to, const char *text, int size, bool utf8, bool cut, b
                 n += std::snprintf(shown + n, sizeof shown - static_cast<std::size_t>(n), "<%02X>",
                                    static_cast<unsigned char>(p[i]));
         } else {
-            n += encode(c.code, shown + n);
+            n += utf8_of(c.code, shown + n);
         }
         p += c.size;
     }

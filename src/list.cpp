@@ -14,15 +14,6 @@ constexpr int hex_digits = 8;  // a list line: the frequency in hertz as a DWORD
 constexpr unsigned hex_base = 16;
 constexpr int screen_width = 78;  // a row of channels fits a console of 80 columns
 
-// The characters of a UTF-8 text, as a console shows them.
-int letters(const char *text)
-{
-    int n = 0;
-    for (const char *p = text; *p != '\0'; ++p)
-        n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
-    return n;
-}
-
 bool is_hex(const char *text)
 {
     return std::strlen(text) == hex_digits && std::strspn(text, "0123456789ABCDEFabcdef") == hex_digits;
@@ -111,6 +102,105 @@ bool read_list(Expected &list, bool &in_mhz)
     return whole;
 }
 
+namespace {
+
+// The channels of a list by their names: each in the plan whose channels the list's frequencies are, or another's
+// where it has none there; none where no plan has it, or where the list is no plan's, but for a few frequencies
+// that lie on one by chance.
+struct Naming {
+    const char *names[channel_limit];
+    int named;
+    int plan;
+    int other_plan;  // another plan that names some of them, or -1
+    Reading reading;
+};
+
+void name_channels(const Expected &list, Naming &n)
+{
+    static unsigned long known[channel_limit];
+    int count = 0;
+    for (int c = 0; c < list.count; ++c)
+        if (list.known[c])
+            known[count++] = list.hz[c];
+    n.reading = read_meaning(known, count);
+    const Reading &r = n.reading;
+    const Quantity q = r.quantity == Quantity::none ? Quantity::picture : r.quantity;
+    n.plan = r.quantity == Quantity::none ? -1 : r.fits[static_cast<int>(q)].plan;
+    n.named = 0;
+    n.other_plan = -1;
+    for (int c = 0; c < list.count; ++c) {
+        int ch = list.known[c] && n.plan >= 0 ? channel_of(list.hz[c], n.plan, q) : -1;
+        for (int p = 0; n.plan >= 0 && ch < 0 && list.known[c] && p < channel_plan_count(); ++p) {
+            ch = channel_of(list.hz[c], p, q);
+            n.other_plan = ch >= 0 ? p : n.other_plan;
+        }
+        n.names[c] = ch >= 0 ? channel(ch).name : nullptr;
+        n.named += ch >= 0;
+    }
+}
+
+// Shows the channels, each with its number, its frequency in MHz and its name, as many a row as the widest
+// frequency and name let fit.
+void show_channels(const Expected &list, const Naming &n)
+{
+    char mhz[mhz_size];
+    int widest = 1;
+    int widest_name = n.named > 0 ? 1 : 0;
+    for (int c = 0; c < list.count; ++c) {
+        if (list.known[c])
+            widest = std::max(widest, mhz_text(mhz, list.hz[c]));
+        if (n.names[c] != nullptr)
+            widest_name = std::max(widest_name, characters_of(n.names[c]));
+    }
+    const int between = 3;  // blanks between two channels of a row
+    const int cell = 4 + 2 + widest + (n.named > 0 ? widest_name + 1 : 0) + between;
+    const int a_row = std::max((screen_width + between) / cell, 1);
+    for (int c = 0; c < list.count; ++c) {
+        if (list.known[c])
+            mhz_text(mhz, list.hz[c]);
+        else
+            std::snprintf(mhz, sizeof mhz, "?");
+        const char *name = n.names[c] != nullptr ? n.names[c] : list.known[c] && n.named > 0 ? "-" : "";
+        char shown[mhz_size + name_size + 2 * between];
+        int size = std::snprintf(shown, sizeof shown, "%4d: %-*s %s", c + 1, widest, mhz, name);
+        if (c + 1 == list.count || (c + 1) % a_row == 0) {
+            while (size > 0 && shown[size - 1] == ' ')
+                --size;  // a row's end
+            put(stdout, shown, static_cast<std::size_t>(size));
+            put(stdout, "\n");
+        } else {
+            put(stdout, shown, static_cast<std::size_t>(size));
+            const int blanks = std::max(widest_name - characters_of(name), 0) + between - (n.named > 0 ? 0 : 1);
+            say(stdout, "%*s", blanks, "");
+        }
+    }
+}
+
+// What the channels are where they are no picture carriers, and which of them no plan has.
+void say_what_they_are(const Expected &list, const Naming &n)
+{
+    const Reading &r = n.reading;
+    if (r.quantity != Quantity::none && r.quantity != Quantity::picture && fits_all(r))
+        say(stdout, "These are the %s of those channels, not their picture carriers, which an analog tuner needs.\n",
+            quantity_words(r.quantity, true));
+    int unnamed = 0;
+    for (int c = 0; c < list.count; ++c)
+        unnamed += n.names[c] == nullptr && list.known[c];
+    if (n.named == 0 || unnamed == 0)
+        return;
+    put(stdout, unnamed == 1 ? "Channel " : "Channels ");
+    for (int c = 0, said = 0; c < list.count; ++c) {
+        if (n.names[c] != nullptr || !list.known[c])
+            continue;
+        ++said;
+        put(stdout, said == 1 ? "" : said == unnamed ? " and " : ", ");
+        say(stdout, "%d", c + 1);
+    }
+    put(stdout, unnamed == 1 ? " is in no published plan.\n" : " are in no published plan.\n");
+}
+
+}  // namespace
+
 int show_list()
 {
     static Expected list;
@@ -127,91 +217,18 @@ int show_list()
     }
     if (list.count == 0)
         return finish(status_different);
-    // Each channel by its name in the plan whose channels the list's frequencies are, or another's where it has
-    // none there; a name of none where no plan has it.
-    static unsigned long known[channel_limit];
-    int count = 0;
-    for (int c = 0; c < list.count; ++c)
-        if (list.known[c])
-            known[count++] = list.hz[c];
-    const Reading r = read_meaning(known, count);
-    // Names only where the list's frequencies are a plan's channels, most of them: a list of no plan's, in which
-    // a few lie on one by chance, names none.
-    const Quantity q = r.quantity == Quantity::none ? Quantity::picture : r.quantity;
-    const int plan = r.quantity == Quantity::none ? -1 : r.fits[static_cast<int>(q)].plan;
-    static const char *names[channel_limit];
-    int named = 0;
-    int other_plan = -1;
-    for (int c = 0; c < list.count; ++c) {
-        int ch = list.known[c] && plan >= 0 ? channel_of(list.hz[c], plan, q) : -1;
-        for (int p = 0; plan >= 0 && ch < 0 && list.known[c] && p < channel_plan_count(); ++p) {
-            ch = channel_of(list.hz[c], p, q);
-            other_plan = ch >= 0 ? p : other_plan;
-        }
-        names[c] = ch >= 0 ? channel(ch).name : nullptr;
-        named += ch >= 0;
-    }
-    // As many channels a row as the widest frequency and name let fit.
-    char mhz[mhz_size];
-    int widest = 1;
-    int widest_name = 0;
-    for (int c = 0; c < list.count; ++c) {
-        if (list.known[c])
-            widest = std::max(widest, mhz_text(mhz, list.hz[c]));
-        if (names[c] != nullptr)
-            widest_name = std::max(widest_name, letters(names[c]));
-    }
-    if (named > 0)
-        widest_name = std::max(widest_name, 1);
-    const int name_room = named > 0 ? widest_name + 1 : 0;
-    const int cell = 4 + 2 + widest + name_room + 3;  // the number, a colon and a blank, the frequency, the name
-    const int a_row = (screen_width + 3) / cell > 0 ? (screen_width + 3) / cell : 1;
+    static Naming names;
+    name_channels(list, names);
     say(stdout, "%d channel%s, in MHz", list.count, list.count == 1 ? "" : "s");
-    if (named > 0) {
-        say(stdout, ", each with its channel in the %s plan", channel_plan(plan >= 0 ? plan : other_plan).name);
-        if (plan >= 0 && other_plan >= 0)
+    if (names.named > 0) {
+        say(stdout, ", each with its channel in the %s plan",
+            channel_plan(names.plan >= 0 ? names.plan : names.other_plan).name);
+        if (names.plan >= 0 && names.other_plan >= 0)
             put(stdout, ", or in another where it has none there");
     }
     put(stdout, ":\n");
-    for (int c = 0; c < list.count; ++c) {
-        if (list.known[c])
-            mhz_text(mhz, list.hz[c]);
-        else
-            std::snprintf(mhz, sizeof mhz, "?");
-        // The channel's number, its frequency and its name; blanks after them to the next cell's place, but at a
-        // row's end.
-        const char *name = names[c] != nullptr ? names[c] : list.known[c] && named > 0 ? "-" : "";
-        char shown[mhz_size + sizeof Channel::name + 16];
-        int size = std::snprintf(shown, sizeof shown, "%4d: %-*s %s", c + 1, widest, mhz, name);
-        const int blanks = widest_name - letters(name);
-        const bool last = c + 1 == list.count || (c + 1) % a_row == 0;
-        if (last) {
-            while (size > 0 && shown[size - 1] == ' ')
-                --size;
-            put(stdout, shown, static_cast<std::size_t>(size));
-            put(stdout, "\n");
-        } else {
-            put(stdout, shown, static_cast<std::size_t>(size));
-            say(stdout, "%*s", std::max(blanks, 0) + (named > 0 ? 3 : 2), "");
-        }
-    }
-    if (r.quantity != Quantity::none && r.quantity != Quantity::picture && fits_all(r))
-        say(stdout, "These are the %s of those channels, not their picture carriers, which an analog tuner needs.\n",
-            quantity_words(r.quantity, true));
-    int unnamed = 0;
-    for (int c = 0; c < list.count; ++c)
-        unnamed += names[c] == nullptr && list.known[c];
-    if (named > 0 && unnamed > 0) {
-        put(stdout, unnamed == 1 ? "Channel " : "Channels ");
-        for (int c = 0, said = 0; c < list.count; ++c) {
-            if (names[c] != nullptr || !list.known[c])
-                continue;
-            ++said;
-            put(stdout, said == 1 ? "" : said == unnamed ? " and " : ", ");
-            say(stdout, "%d", c + 1);
-        }
-        put(stdout, unnamed == 1 ? " is in no published plan.\n" : " are in no published plan.\n");
-    }
+    show_channels(list, names);
+    say_what_they_are(list, names);
     return finish(whole ? status_done : status_different);
 }
 

@@ -7,6 +7,7 @@
 // rest fit, is a misprint; a column of names such as E5 or СК 3 names channels.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -72,15 +73,7 @@ Quantity header_quantity(Text t)
         const bool letter = is_letter(code);
         starts[n] = letter && !letter_before;
         letter_before = letter;
-        constexpr unsigned long two_bytes = 0x800;
-        if (code < ascii_end) {
-            lowered[n++] = static_cast<char>(code);
-        } else if (code < two_bytes) {
-            lowered[n++] = static_cast<char>(0xC0 | (code >> 6));
-            lowered[n++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            lowered[n++] = '?';
-        }
+        n += utf8_of(code, lowered + n);
         p += c.size;
     }
     for (const HeaderWord &w : header_words) {
@@ -111,50 +104,48 @@ constexpr long sound_offsets[] = {4500000, 5500000, 6000000, 6500000};
 
 }  // namespace
 
-Reading read_meaning(const unsigned long *hz, int count)
+namespace {
+
+// How many of a reading's frequencies are each quantity of each plan's channels, and the channels of the first and
+// the last of them.
+struct Scores {
+    int score[plans_limit][quantity_count];
+    int first[plans_limit][quantity_count];
+    int last[plans_limit][quantity_count];
+};
+
+void score(const unsigned long *hz, int count, Scores &s)
 {
-    static int score[plans_limit][quantity_count];
-    static int first[plans_limit][quantity_count];
-    static int last[plans_limit][quantity_count];
-    static int stamp[plans_limit][quantity_count];
-    const int plans = channel_plan_count();
-    for (int p = 0; p < plans; ++p) {
-        std::fill(std::begin(score[p]), std::end(score[p]), 0);
+    static int stamp[plans_limit][quantity_count];  // the frequency counted last, so that each counts once
+    for (int p = 0; p < channel_plan_count(); ++p) {
+        std::fill(std::begin(s.score[p]), std::end(s.score[p]), 0);
         std::fill(std::begin(stamp[p]), std::end(stamp[p]), 0);
     }
     Match matches[matches_limit];
     for (int v = 0; v < count; ++v) {
         const int n = matches_of(hz[v], matches);
-        for (int m = 0; m < n; ++m) {
-            const int p = channel(matches[m].channel).plan;
-            const auto q = static_cast<int>(matches[m].quantity);
+        for (int k = 0; k < n; ++k) {
+            const int p = channel(matches[k].channel).plan;
+            const auto q = static_cast<int>(matches[k].quantity);
             if (stamp[p][q] == v + 1)
                 continue;
             stamp[p][q] = v + 1;
-            if (score[p][q]++ == 0)
-                first[p][q] = matches[m].channel;
-            last[p][q] = matches[m].channel;
+            if (s.score[p][q]++ == 0)
+                s.first[p][q] = matches[k].channel;
+            s.last[p][q] = matches[k].channel;
         }
     }
-    Reading r{};
-    r.count = count;
-    for (int p = 0; p < plans; ++p)
-        if (count > 0 && score[p][static_cast<int>(Quantity::picture)] == count)
-            r.fitting |= 1U << static_cast<unsigned>(p);
-    for (int q = 0; q < quantity_count; ++q) {
-        Fit best{-1, 0, -1, -1};
-        for (int p = 0; p < plans; ++p)
-            if (score[p][q] > best.fits)
-                best = {p, score[p][q], first[p][q], last[p][q]};
-        r.fits[q] = best;
-    }
-    // What they are: picture carriers where every one is a plan's, else another quantity that every one is; or
-    // picture carriers still where two in three of them at least are a plan's, the others channels of the
-    // operator's own or misprints.
+}
+
+// What a reading's frequencies are: picture carriers where every one is a plan's, else another quantity that
+// every one is, and the next that every one is too; or picture carriers still where two in three of them at
+// least are a plan's, the others channels of the operator's own or misprints.
+void choose_quantity(Reading &r)
+{
     r.quantity = Quantity::none;
     r.also = Quantity::none;
-    for (int q = 0; q < quantity_count && count > 0; ++q) {
-        if (r.fits[q].fits != count)
+    for (int q = 0; q < quantity_count && r.count > 0; ++q) {
+        if (r.fits[q].fits != r.count)
             continue;
         if (r.quantity == Quantity::none)
             r.quantity = static_cast<Quantity>(q);
@@ -162,8 +153,30 @@ Reading read_meaning(const unsigned long *hz, int count)
             r.also = static_cast<Quantity>(q);
     }
     const Fit &pictures = r.fits[static_cast<int>(Quantity::picture)];
-    if (r.quantity == Quantity::none && pictures.fits >= 3 && 3 * pictures.fits >= 2 * count)
+    if (r.quantity == Quantity::none && pictures.fits >= 3 && 3 * pictures.fits >= 2 * r.count)
         r.quantity = Quantity::picture;
+}
+
+}  // namespace
+
+Reading read_meaning(const unsigned long *hz, int count)
+{
+    static Scores s;
+    score(hz, count, s);
+    Reading r{};
+    r.count = count;
+    const int plans = channel_plan_count();
+    for (int p = 0; p < plans; ++p)
+        if (count > 0 && s.score[p][static_cast<int>(Quantity::picture)] == count)
+            r.fitting |= 1U << static_cast<unsigned>(p);
+    for (int q = 0; q < quantity_count; ++q) {
+        Fit best{-1, 0, -1, -1};
+        for (int p = 0; p < plans; ++p)
+            if (s.score[p][q] > best.fits)
+                best = {p, s.score[p][q], s.first[p][q], s.last[p][q]};
+        r.fits[q] = best;
+    }
+    choose_quantity(r);
     return r;
 }
 
@@ -181,7 +194,7 @@ int channel_of(unsigned long hz, int plan, Quantity q)
     return best;
 }
 
-bool pictures_of(const unsigned long *hz, int count, int plan, Quantity q, unsigned long *pictures)
+bool pictures_of(int plan, Quantity q, const unsigned long *hz, int count, unsigned long *pictures)
 {
     for (int v = 0; v < count; ++v) {
         const int c = channel_of(hz[v], plan, q);
@@ -222,6 +235,105 @@ int other_plans(const unsigned long *hz, int count, const Reading &r, int *plans
     return found;
 }
 
+namespace {
+
+// Whether two offsets between carriers are the same, as published tables round them.
+bool near(long offset, long wanted)
+{
+    return wanted != 0 && static_cast<unsigned long>(std::labs(offset - wanted)) <= tolerance;
+}
+
+// The constant offset of one column's frequencies from another's, in every row that holds both, at least two;
+// 0 where it is none.
+long offset_between(const unsigned long *a, const unsigned long *b, int rows)
+{
+    long offset = 0;
+    int shared = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (a[r] == 0 || b[r] == 0)
+            continue;
+        const long d = static_cast<long>(b[r]) - static_cast<long>(a[r]);
+        if (shared > 0 && !near(d, offset) && d != offset)
+            return 0;
+        offset = shared == 0 ? d : offset;
+        ++shared;
+    }
+    return shared >= 2 ? offset : 0;
+}
+
+// The header's words tell apart two quantities that the values fit alike, as HRC's picture carriers and the
+// standard plan's lower edges; and name what a column of no plan's frequencies holds.
+void read_header(const Plan &plan, const Cells &cells, int column, Reading &r)
+{
+    const Quantity named = header_quantity(header_name(plan, cells, column));
+    if (named == Quantity::none)
+        return;
+    if (r.also != Quantity::none && (named == r.also || named == r.quantity)) {
+        r.quantity = named;
+        r.also = Quantity::none;
+    }
+    if (r.quantity == Quantity::none) {
+        r.quantity = named;
+        r.own = true;
+    }
+}
+
+// Of the plans whose picture carriers a column is, the one whose sound lies where the other column's does, as the
+// UK's 6 MHz from CCIR's 5.5.
+void choose_plan_by_sound(Reading &pictures, long offset)
+{
+    Fit &fit = pictures.fits[static_cast<int>(Quantity::picture)];
+    const Channel &mine = channel(fit.first);
+    if (near(offset, offset_of(mine, Quantity::sound)))
+        return;
+    for (int p = 0; p < channel_plan_count(); ++p) {
+        if ((pictures.fitting >> static_cast<unsigned>(p) & 1U) == 0)
+            continue;
+        const int c = channel_of(mine.picture, p, Quantity::picture);
+        if (c >= 0 && near(offset, offset_of(channel(c), Quantity::sound))) {
+            fit = {p, fit.fits, c, channel_of(channel(fit.last).picture, p, Quantity::picture)};
+            return;
+        }
+    }
+}
+
+// What one column of a table holds, as another column of its rows, a constant offset from it, shows: a column of
+// picture carriers gives the other's quantity, its sound, centre or edge; their sound carriers tell a column's
+// picture carriers from lower edges that the values fit alike; and where neither is any plan's, a system's sound
+// offset between them shows channels of no plan, their picture carriers and their sound.
+void relate(Reading &a, Reading &b, long offset)
+{
+    if (a.quantity == Quantity::picture && fit_of(a).plan >= 0)
+        choose_plan_by_sound(a, offset);
+    if (a.quantity == Quantity::picture && a.also == Quantity::none && fit_of(a).plan >= 0) {
+        const Channel &c = channel(fit_of(a).first);
+        for (const Quantity q : {Quantity::sound, Quantity::second_sound, Quantity::colour, Quantity::centre,
+                                 Quantity::lower_edge, Quantity::upper_edge}) {
+            if (near(offset, offset_of(c, q)) && b.quantity != Quantity::picture) {
+                b.quantity = q;
+                b.also = Quantity::none;
+            }
+        }
+    }
+    if (a.quantity == Quantity::picture && a.also != Quantity::none && fit_of(a).plan >= 0 &&
+        near(offset, offset_of(channel(fit_of(a).first), Quantity::sound)))
+        a.also = Quantity::none;
+    if (a.also != Quantity::none && b.quantity == Quantity::picture && b.also == Quantity::none &&
+        near(offset, static_cast<long>(picture_offset)) && (a.also == Quantity::lower_edge || a.quantity == Quantity::lower_edge)) {
+        a.quantity = Quantity::lower_edge;
+        a.also = Quantity::none;
+    }
+    if (a.quantity == Quantity::none && b.quantity == Quantity::none &&
+        std::any_of(std::begin(sound_offsets), std::end(sound_offsets), [offset](long o) { return near(offset, o); })) {
+        a.quantity = Quantity::picture;
+        a.own = true;
+        b.quantity = Quantity::sound;
+        b.own = true;
+    }
+}
+
+}  // namespace
+
 void read_columns(const Plan &plan, const Cells &cells, const int *columns, int count, Reading *readings)
 {
     // Each column's frequencies, row by row: 0 where a row holds none in it.
@@ -240,93 +352,17 @@ void read_columns(const Plan &plan, const Cells &cells, const int *columns, int 
         ++rows;
     }
     for (int k = 0; k < count; ++k) {
-        int n = 0;
-        for (int r = 0; r < rows; ++r)
-            if (values[k][r] != 0)
-                listed[n++] = values[k][r];
+        const int n = static_cast<int>(std::copy_if(values[k], values[k] + rows, listed, [](unsigned long hz) {
+                                           return hz != 0;
+                                       }) -
+                                       listed);
         readings[k] = read_meaning(listed, n);
-        // The header's words tell apart two quantities that the values fit alike, as HRC's picture carriers and
-        // the standard plan's lower edges.
-        const Quantity named = header_quantity(header_name(plan, cells, columns[k]));
-        Reading &r = readings[k];
-        if (named != Quantity::none && r.also != Quantity::none && (named == r.also || named == r.quantity)) {
-            r.quantity = named;
-            r.also = Quantity::none;
-        }
-        if (named != Quantity::none && r.quantity == Quantity::none) {
-            r.quantity = named;  // channels of no plan, which the header names
-            r.own = true;
-        }
+        read_header(plan, cells, columns[k], readings[k]);
     }
-    // The columns of the same rows: a column a constant offset above a column of picture carriers is their sound,
-    // centre or edge; where neither is any plan's, a sound offset of a system between them shows a picture carrier
-    // and its sound.
-    for (int a = 0; a < count; ++a) {
-        for (int b = 0; b < count; ++b) {
-            if (a == b)
-                continue;
-            long offset = 0;
-            int shared = 0;
-            bool constant = true;
-            for (int r = 0; r < rows && constant; ++r) {
-                if (values[a][r] == 0 || values[b][r] == 0)
-                    continue;
-                const long d = static_cast<long>(values[b][r]) - static_cast<long>(values[a][r]);
-                constant = shared == 0 || distance(static_cast<unsigned long>(d + 2000000000L),
-                                                   static_cast<unsigned long>(offset + 2000000000L)) <= tolerance;
-                offset = shared == 0 ? d : offset;
-                ++shared;
-            }
-            if (!constant || shared < 2 || offset == 0)
-                continue;
-            Reading &ra = readings[a];
-            Reading &rb = readings[b];
-            const auto near = [offset](long wanted) {
-                return wanted != 0 && distance(static_cast<unsigned long>(offset + 2000000000L),
-                                               static_cast<unsigned long>(wanted + 2000000000L)) <= tolerance;
-            };
-            // Of the plans whose picture carriers the column is, the one whose sound lies where the other column's
-            // does, as the UK's 6 MHz from CCIR's 5.5.
-            Fit &pictures = ra.fits[static_cast<int>(Quantity::picture)];
-            for (int p = 0; ra.quantity == Quantity::picture && p < channel_plan_count(); ++p) {
-                const Channel &mine = channel(pictures.first);
-                if ((ra.fitting >> static_cast<unsigned>(p) & 1U) == 0 || near(offset_of(mine, Quantity::sound)))
-                    continue;
-                const int c = channel_of(mine.picture, p, Quantity::picture);
-                if (c >= 0 && near(offset_of(channel(c), Quantity::sound))) {
-                    pictures = {p, pictures.fits, c, channel_of(channel(pictures.last).picture, p, Quantity::picture)};
-                    break;
-                }
-            }
-            if (ra.quantity == Quantity::picture && ra.also == Quantity::none && fit_of(ra).plan >= 0) {
-                const Channel &c = channel(fit_of(ra).first);
-                for (const Quantity q : {Quantity::sound, Quantity::second_sound, Quantity::colour, Quantity::centre,
-                                         Quantity::lower_edge, Quantity::upper_edge}) {
-                    if (near(offset_of(c, q)) && rb.quantity != Quantity::picture) {
-                        rb.quantity = q;
-                        rb.also = Quantity::none;
-                    }
-                }
-            }
-            // Two quantities that the values fit alike: picture carriers, where the other column holds their
-            // sound carriers; or lower edges, where it holds the picture carriers above them.
-            if (ra.quantity == Quantity::picture && ra.also != Quantity::none && fit_of(ra).plan >= 0 &&
-                near(offset_of(channel(fit_of(ra).first), Quantity::sound)))
-                ra.also = Quantity::none;
-            if (ra.also != Quantity::none && rb.quantity == Quantity::picture && rb.also == Quantity::none &&
-                near(static_cast<long>(1250000)) && (ra.also == Quantity::lower_edge || ra.quantity == Quantity::lower_edge)) {
-                ra.quantity = Quantity::lower_edge;
-                ra.also = Quantity::none;
-            }
-            if (ra.quantity == Quantity::none && rb.quantity == Quantity::none &&
-                std::any_of(std::begin(sound_offsets), std::end(sound_offsets), near)) {
-                ra.quantity = Quantity::picture;
-                ra.own = true;
-                rb.quantity = Quantity::sound;
-                rb.own = true;
-            }
-        }
-    }
+    for (int a = 0; a < count; ++a)
+        for (int b = 0; b < count; ++b)
+            if (const long offset = a != b ? offset_between(values[a], values[b], rows) : 0)
+                relate(readings[a], readings[b], offset);
 }
 
 int find_misprints(const Verdict &verdict, const Reading &reading, Misprint *misprints)
@@ -369,7 +405,8 @@ Text name_text(const Plan &plan, const Cells &cells, int column, int line)
     if (column == 0 || cells.shape.cells_a_row > 0)
         return column == 0 ? trim(plan.texts[line]) : Text{nullptr, nullptr, true};
     const int at = cell_index(column, n);
-    return at >= 0 && at < n ? cell_text(plan, line, cells.cells[cells.first[line] + at]) : Text{nullptr, nullptr, true};
+    return at >= 0 && at < n ? cell_text(plan, line, cells.cells[cells.first[line] + at])
+                             : Text{nullptr, nullptr, true};
 }
 
 }  // namespace
@@ -416,7 +453,7 @@ bool read_names(const Plan &plan, const Cells &cells, int column, Names &names)
     return names.plan_count > 0;
 }
 
-int named_pictures(const Plan &plan, const Cells &cells, int column, int channel_plan, unsigned long *hz, int *lines)
+int named_pictures(const Plan &plan, const Cells &cells, int column, unsigned long *hz, int *lines, int channel_plan)
 {
     int count = 0;
     for (int i = 0; i < plan.count; ++i) {

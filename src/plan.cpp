@@ -23,31 +23,14 @@ struct Input {
     std::size_t at;
     std::size_t size;
     bool started;
-    Order order;          // UTF-16 with its mark, and the order of its bytes
-    unsigned long high;   // the first half of a pair of UTF-16 units, still without its second
-    bool unreadable;      // the UTF-16 holds a unit that is no character, or ends in the middle of one
-    unsigned char odd;    // a byte of a unit whose other byte is in the next block
+    Order order;         // UTF-16 with its mark, and the order of its bytes
+    unsigned long high;  // the first half of a pair of UTF-16 units, still without its second
+    bool unreadable;     // the UTF-16 holds a unit that is no character, or ends in the middle of one
+    unsigned char odd;   // a byte of a unit whose other byte is in the next block
     bool odd_held;
 };
 Input input;
 char raw[block_size];
-
-// Writes a character as UTF-8 at the block's end.
-void add_utf8(unsigned long code)
-{
-    constexpr unsigned long one_byte = 0x80;
-    constexpr unsigned long two_bytes = 0x800;
-    constexpr unsigned long three_bytes = 0x10000;
-    constexpr unsigned low_bits = 0x3F;
-    constexpr unsigned char follower = 0x80;
-    char *out = input.block + input.size;
-    const int size = code < one_byte ? 1 : code < two_bytes ? 2 : code < three_bytes ? 3 : 4;
-    constexpr unsigned char firsts[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    for (int i = size - 1; i > 0; --i, code >>= 6)
-        out[i] = static_cast<char>(follower | (code & low_bits));
-    out[0] = static_cast<char>(firsts[size] | code);
-    input.size += static_cast<std::size_t>(size);
-}
 
 // Makes the UTF-16 units of the bytes read UTF-8.
 void decode(std::size_t bytes)
@@ -76,21 +59,22 @@ void decode(std::size_t bytes)
             }
             return;
         }
-        const unsigned long unit = input.order == Order::little_end_first ? pair[0] | pair[1] << 8U
-                                                                           : pair[1] | pair[0] << 8U;
+        const unsigned long unit =
+            input.order == Order::little_end_first ? pair[0] | pair[1] << 8U : pair[1] | pair[0] << 8U;
         if (input.high != 0) {
             if (unit < low_first || unit > low_last) {
                 input.unreadable = true;
                 return;
             }
-            add_utf8(pairs_start + ((input.high - high_first) << half_bits) + (unit - low_first));
+            input.size += static_cast<std::size_t>(
+                utf8_of(pairs_start + ((input.high - high_first) << half_bits) + (unit - low_first), input.block + input.size));
             input.high = 0;
         } else if (unit >= high_first && unit < low_first) {
             input.high = unit;
         } else if (unit >= low_first && unit <= low_last) {
             input.unreadable = true;
         } else {
-            add_utf8(unit);
+            input.size += static_cast<std::size_t>(utf8_of(unit, input.block + input.size));
         }
     }
 }
@@ -111,7 +95,8 @@ bool fill()
         const std::size_t bytes = input.size - 2;
         std::memcpy(raw, input.block + 2, bytes);
         decode(bytes);
-        return input.size > 0 || fill();
+        if (input.size > 0)
+            return true;
     }
     if (input.order == Order::none) {
         input.size = std::fread(input.block, 1, block_size, stdin);

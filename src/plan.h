@@ -21,7 +21,7 @@ enum class LineKind : unsigned char {
     ctrl_z       // a Ctrl-Z with more of the plan after it
 };
 
-constexpr int plan_lines = 10000;  // far more than any plan has; the rest of longer input is not read
+constexpr int plan_lines = 10000;                  // far more than any plan has; the rest of longer input is not read
 constexpr unsigned long closest = 3 * hz_per_mhz;  // no two TV channels of any plan lie closer than 3 MHz apart
 
 struct Plan {
@@ -88,9 +88,9 @@ inline int cell_index(int column, int n)
 enum class Value : unsigned char {
     frequency,
     empty,
-    words,         // no digit: a name, a heading
-    not_a_number,  // a digit, but no number as a frequency is written
-    range,         // 44 to 51, 470-478: a channel's edges, or a band's
+    words,            // no digit: a name, a heading
+    not_a_number,     // a digit, but no number as a frequency is written
+    range,            // 44 to 51, 470-478: a channel's edges, or a band's
     two_frequencies,  // 77.25 or 79.25, 77.25/79.25
     comma,            // a decimal comma, where the plan's decimal mark is the point
     too_many_decimals,
@@ -108,15 +108,15 @@ enum class Value : unsigned char {
 // A cell of a row: where it is, and what it holds.
 struct Cell {
     Value value;
-    unsigned long hz;      // the frequency; for a refused number, what it is in MHz where that lies in the band
-    unsigned long second;  // of two frequencies, the second; of digit groups, the hertz of the unit read in
-    unsigned char begin;   // the cell, without blanks or quotes around it, as offsets into its line's text
-    unsigned char end;     //
-    unsigned char number;  // the end of its number, from begin
-    unsigned char word;    // where its unit or the word after the number starts, or end where there is none
-    unsigned char strange; // the first character that is not plain text, or end where there is none
-    unsigned char down;    // the lines below the row's first line that the cell is on, in a table a cell a line
-    unsigned char words;   // in a row split at blanks, the words that the cell is, as the text shows them
+    unsigned long hz;       // the frequency; for a refused number, what it is in MHz where that lies in the band
+    unsigned long second;   // of two frequencies, the second; of digit groups, the hertz of the unit read in
+    unsigned char begin;    // the cell, without blanks or quotes around it, as offsets into its line's text
+    unsigned char end;      //
+    unsigned char number;   // the end of its number, from begin
+    unsigned char word;     // where its unit or the word after the number starts, or end where there is none
+    unsigned char strange;  // the first character that is not plain text, or end where there is none
+    unsigned char down;     // the lines below the row's first line that the cell is on, in a table a cell a line
+    unsigned char words;    // in a row split at blanks, the words that the cell is, as the text shows them
 };
 
 // The cells of every line, read with one shape.
@@ -241,10 +241,10 @@ struct Verdict {
     // What a refused line's reason names: the cell refused; for close frequencies, the line of the other one;
     // for a row without the column or out of line, its count of cells; for too many, the channel's number.
     int detail[plan_lines];
-    int refused;    // lines refused
-    int dependent;  // of them, those refused for the column taken
-    bool across;    // the plan is one line of frequencies, taken in order
-    bool trial;     // only whether the column gives a list counts: the rules stop at its first refusal
+    int refused;      // lines refused
+    int dependent;    // of them, those refused for the column taken
+    bool across;      // the plan is one line of frequencies, taken in order
+    bool trial;       // only whether the column gives a list counts: the rules stop at its first refusal
     Value unit_read;  // every number of the reading in kHz or Hz, and read so; Value::frequency for MHz
 };
 
@@ -253,19 +253,19 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &verd
 
 // Stage 5: what a reading's frequencies are: a quantity of the channels of a published plan, or none known.
 struct Fit {
-    int plan;  // the channel plan whose channels the most frequencies are the quantity of, or -1
-    int fits;  // those frequencies
+    int plan;   // the channel plan whose channels the most frequencies are the quantity of, or -1
+    int fits;   // those frequencies
     int first;  // the channels of the first and the last of them
     int last;
 };
 struct Reading {
-    int count;                     // the frequencies read
-    Fit fits[quantity_count];      // the best plan for each quantity
-    Quantity quantity;             // what the frequencies are, or none where no plan's channels fit them
-    Quantity also;                 // another quantity that fits them as well, where nothing tells them apart
-    bool own;                      // picture carriers of no plan, as their sound carriers beside them show
-    bool mixed;                    // picture carriers of channels named by several plans
-    unsigned fitting;              // the plans whose picture carriers every frequency is, a bit each
+    int count;                 // the frequencies read
+    Fit fits[quantity_count];  // the best plan for each quantity
+    Quantity quantity;         // what the frequencies are, or none where no plan's channels fit them
+    Quantity also;             // another quantity that fits them as well, where nothing tells them apart
+    bool own;                  // picture carriers of no plan, as their sound carriers beside them show
+    bool mixed;                // picture carriers of channels named by several plans
+    unsigned fitting;          // the plans whose picture carriers every frequency is, a bit each
 };
 Reading read_meaning(const unsigned long *hz, int count);
 inline const Fit &fit_of(const Reading &r)
@@ -280,7 +280,7 @@ inline bool fits_all(const Reading &r)
 // The channel of a plan whose quantity a frequency is, or -1.
 int channel_of(unsigned long hz, int plan, Quantity q);
 // The picture carriers of the channels whose quantity q of the plan the frequencies are; false where one is none.
-bool pictures_of(const unsigned long *hz, int count, int plan, Quantity q, unsigned long *pictures);
+bool pictures_of(int plan, Quantity q, const unsigned long *hz, int count, unsigned long *pictures);
 // The plans other than the one given whose channels the frequencies are the same quantity of, each with other
 // picture carriers: up to limit of them.
 int other_plans(const unsigned long *hz, int count, const Reading &r, int *plans, int limit);
@@ -309,7 +309,7 @@ struct Names {
 bool read_names(const Plan &plan, const Cells &cells, int column, Names &names);
 // The picture carriers of the channels that a reading's rows name in a plan (-1: each in the first plan that
 // names it), and their lines.
-int named_pictures(const Plan &plan, const Cells &cells, int column, int channel_plan, unsigned long *hz, int *lines);
+int named_pictures(const Plan &plan, const Cells &cells, int column, unsigned long *hz, int *lines, int channel_plan);
 
 // Stage 6: the ways out of a refusal, each tried with the plan's rules before it is named.
 struct Way {

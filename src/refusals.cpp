@@ -35,14 +35,14 @@ constexpr int none = -1;  // a refusal of no cell's value, or of no line's kind
 // status, whether it depends on the column taken and names that column, the value of a cell or the kind of a line
 // that it refuses, and what it shows.
 struct Refusal {
-    Why why;
     const char *one;
     const char *many;
     int status;
-    bool dependent;
-    bool names_column;
     int value;  // a Value, or none
     int kind;   // a LineKind, or none
+    Why why;
+    bool dependent;
+    bool names_column;
     Shows shows;
 };
 constexpr int of(Value v)
@@ -55,121 +55,106 @@ constexpr int of(LineKind k)
 }
 
 constexpr Refusal refusals[] = {
-    {Why::unreadable,
-     "is UTF-16 that cannot be read from here on, where a character is cut short or is none: the lines after it "
+    {"is UTF-16 that cannot be read from here on, where a character is cut short or is none: the lines after it "
      "were not read; save the plan again, as UTF-8",
-     "", status_utf16, false, false, none, of(LineKind::unreadable), Shows::nothing},
-    {Why::nul, "holds a NUL byte, as a file saved as UTF-16 without its mark does: save it as UTF-8 or ANSI", "",
-     status_utf16, false, false, none, of(LineKind::nul), Shows::nothing},
-    {Why::too_long,
-     "is too long for a channel plan: it has more than 255 characters, and the lines after it were not read", "",
-     status_not_a_frequency, false, false, none, of(LineKind::too_long), Shows::nothing},
-    {Why::ctrl_z,
-     "holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
+     "", status_utf16, none, of(LineKind::unreadable), Why::unreadable, false, false, Shows::nothing},
+    {"holds a NUL byte, as a file saved as UTF-16 without its mark does: save it as UTF-8 or ANSI", "", status_utf16,
+     none, of(LineKind::nul), Why::nul, false, false, Shows::nothing},
+    {"is too long for a channel plan: it has more than 255 characters, and the lines after it were not read", "",
+     status_not_a_frequency, none, of(LineKind::too_long), Why::too_long, false, false, Shows::nothing},
+    {"holds a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
      "Windows' programs end the file there, so delete the Ctrl-Z",
      "hold a Ctrl-Z (byte 1A) with more of the plan after it, as copy a.txt+b.txt leaves where it joins two files: "
      "Windows' programs end the file there, so delete each Ctrl-Z",
-     status_not_a_frequency, false, false, none, of(LineKind::ctrl_z), Shows::nothing},
-    {Why::heading, "is a heading between rows of frequencies: delete this line",
-     "are headings between rows of frequencies: delete these lines", status_not_a_frequency, false, false, none,
-     of(LineKind::text), Shows::nothing},
-    {Why::no_frequency, "holds no frequency, only words, numbers below the band or a band's edges: delete this line",
+     status_not_a_frequency, none, of(LineKind::ctrl_z), Why::ctrl_z, false, false, Shows::nothing},
+    {"is a heading between rows of frequencies: delete this line",
+     "are headings between rows of frequencies: delete these lines", status_not_a_frequency, none, of(LineKind::text),
+     Why::heading, false, false, Shows::nothing},
+    {"holds no frequency, only words, numbers below the band or a band's edges: delete this line",
      "hold no frequency, only words, numbers below the band or a band's edges: delete these lines",
-     status_not_a_frequency, false, false, none, none, Shows::nothing},
-    {Why::table_row, "is a row of a table, of {} cells, not one frequency",
-     "are rows of a table, of {} cells, not one frequency each", status_not_a_frequency, true, false, none, none,
-     Shows::cells},
-    {Why::not_a_number, "is not a frequency in MHz, such as 471.25 or 55.25",
-     "are not frequencies in MHz, such as 471.25 or 55.25", status_not_a_frequency, true, true, of(Value::not_a_number),
-     none, Shows::nothing},
-    {Why::words, "holds words, not a frequency", "hold words, not frequencies", status_not_a_frequency, true, true,
-     of(Value::words), none, Shows::nothing},
-    {Why::range, "is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
+     status_not_a_frequency, none, none, Why::no_frequency, false, false, Shows::nothing},
+    {"is a row of a table, of {} cells, not one frequency", "are rows of a table, of {} cells, not one frequency each",
+     status_not_a_frequency, none, none, Why::table_row, true, false, Shows::cells},
+    {"is not a frequency in MHz, such as 471.25 or 55.25", "are not frequencies in MHz, such as 471.25 or 55.25",
+     status_not_a_frequency, of(Value::not_a_number), none, Why::not_a_number, true, true, Shows::nothing},
+    {"holds words, not a frequency", "hold words, not frequencies", status_not_a_frequency, of(Value::words), none,
+     Why::words, true, true, Shows::nothing},
+    {"is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
      "are ranges, such as channels' edges, not one frequency each: take the channels' frequencies instead",
-     status_not_a_frequency, true, true, of(Value::range), none, Shows::nothing},
-    {Why::two_frequencies, "holds two frequencies, {}: keep the one of your channel",
-     "hold two frequencies each, such as {}: keep the one of your channel on each", status_not_a_frequency, true,
-     true, of(Value::two_frequencies), none, Shows::two},
-    {Why::empty_cell, "is empty", "are empty", status_not_a_frequency, true, true, of(Value::empty), none,
+     status_not_a_frequency, of(Value::range), none, Why::range, true, true, Shows::nothing},
+    {"holds two frequencies, {}: keep the one of your channel",
+     "hold two frequencies each, such as {}: keep the one of your channel on each", status_not_a_frequency,
+     of(Value::two_frequencies), none, Why::two_frequencies, true, true, Shows::two},
+    {"is empty", "are empty", status_not_a_frequency, of(Value::empty), none, Why::empty_cell, true, true,
      Shows::nothing},
-    {Why::no_column, "has no column {}", "have no column {}", status_not_a_frequency, true, false, none, none,
+    {"has no column {}", "have no column {}", status_not_a_frequency, none, none, Why::no_column, true, false,
      Shows::column},
-    {Why::misaligned,
-     "does not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
+    {"does not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
      "the page, such as a band's name, was copied into the first of them only",
      "do not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
      "the page, such as a band's name, was copied into the first of them only",
-     status_not_a_frequency, true, false, none, none, Shows::alignment},
-    {Why::counted_two_ways,
-     "has a cell of several words before column {}, such as a range or a number and its unit, so that the column "
+     status_not_a_frequency, none, none, Why::misaligned, true, false, Shows::alignment},
+    {"has a cell of several words before column {}, such as a range or a number and its unit, so that the column "
      "reads two ways: counted by its cells, as tunelist counts them, or by the words that the text shows",
      "have a cell of several words before column {}, such as a range or a number and its unit, so that the column "
      "reads two ways: counted by their cells, as tunelist counts them, or by the words that the text shows",
-     status_not_a_frequency, true, false, none, none, Shows::two_ways},
-    {Why::pattern_broken,
-     "breaks the pattern of the table pasted a cell a line around it, {}: mend the table there, or paste it again "
+     status_not_a_frequency, none, none, Why::counted_two_ways, true, false, Shows::two_ways},
+    {"breaks the pattern of the table pasted a cell a line around it, {}: mend the table there, or paste it again "
      "a row a line",
-     "", status_not_a_frequency, false, false, none, none, Shows::pattern},
-    {Why::comma,
-     "has a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
+     "", status_not_a_frequency, none, none, Why::pattern_broken, false, false, Shows::pattern},
+    {"has a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
      "Edit > Replace changes every comma at once)",
      "have a decimal comma, where the plan's other numbers have a point: write a point, as in 471.25 (Notepad's "
      "Edit > Replace changes every comma at once)",
-     status_not_a_frequency, true, true, of(Value::comma), none, Shows::nothing},
-    {Why::too_many_decimals, "has more than six decimals: a frequency in MHz has six at most, the hertz",
-     "have more than six decimals: a frequency in MHz has six at most, the hertz", status_not_a_frequency, true, true,
-     of(Value::too_many_decimals), none, Shows::nothing},
-    {Why::exponent,
-     "is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
+     status_not_a_frequency, of(Value::comma), none, Why::comma, true, true, Shows::nothing},
+    {"has more than six decimals: a frequency in MHz has six at most, the hertz",
+     "have more than six decimals: a frequency in MHz has six at most, the hertz", status_not_a_frequency,
+     of(Value::too_many_decimals), none, Why::too_many_decimals, true, true, Shows::nothing},
+    {"is in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
      "again",
      "are in a spreadsheet's exponent form, which may have lost digits: format the column as a number, and copy it "
      "again",
-     status_not_a_frequency, true, true, of(Value::exponent), none, Shows::nothing},
-    {Why::unit, "is in {}, but no whole number of hertz: write it in MHz, with six decimals at most",
+     status_not_a_frequency, of(Value::exponent), none, Why::exponent, true, true, Shows::nothing},
+    {"is in {}, but no whole number of hertz: write it in MHz, with six decimals at most",
      "are in {}, but no whole numbers of hertz: write them in MHz, with six decimals at most", status_not_a_frequency,
-     true, true, of(Value::unit), none, Shows::in_mhz},
-    {Why::word, "has the word {} after its number: keep only the frequency in MHz",
-     "have the word {} after their numbers: keep only the frequencies in MHz", status_not_a_frequency, true, true,
-     of(Value::word), none, Shows::word},
-    {Why::digit_groups, "holds a number with digit groups: write it in MHz, without them",
-     "hold numbers with digit groups: write each in MHz, without them", status_not_a_frequency, true, true,
-     of(Value::digit_groups), none, Shows::in_mhz},
-    {Why::zero, "is 0 MHz, which is no frequency", "are 0 MHz, which is no frequency", status_out_of_range, true, true,
-     of(Value::zero), none, Shows::nothing},
-    {Why::below_band,
-     "is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
+     of(Value::unit), none, Why::unit, true, true, Shows::in_mhz},
+    {"has the word {} after its number: keep only the frequency in MHz",
+     "have the word {} after their numbers: keep only the frequencies in MHz", status_not_a_frequency, of(Value::word),
+     none, Why::word, true, true, Shows::word},
+    {"holds a number with digit groups: write it in MHz, without them",
+     "hold numbers with digit groups: write each in MHz, without them", status_not_a_frequency, of(Value::digit_groups),
+     none, Why::digit_groups, true, true, Shows::in_mhz},
+    {"is 0 MHz, which is no frequency", "are 0 MHz, which is no frequency", status_out_of_range, of(Value::zero), none,
+     Why::zero, true, true, Shows::nothing},
+    {"is below 40 MHz, where no TV channel lies: is it a channel number, or a table pasted a cell a line? Keep "
      "only the frequencies",
      "are below 40 MHz, where no TV channel lies: are they channel numbers, or a table pasted a cell a line? Keep "
      "only the frequencies",
-     status_out_of_range, true, true, of(Value::below_band), none, Shows::nothing},
-    {Why::above_band, "is above 1002 MHz, where no TV channel lies", "are above 1002 MHz, where no TV channel lies",
-     status_out_of_range, true, true, of(Value::above_band), none, Shows::nothing},
-    {Why::in_khz,
-     "is above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write it "
+     status_out_of_range, of(Value::below_band), none, Why::below_band, true, true, Shows::nothing},
+    {"is above 1002 MHz, where no TV channel lies", "are above 1002 MHz, where no TV channel lies", status_out_of_range,
+     of(Value::above_band), none, Why::above_band, true, true, Shows::nothing},
+    {"is above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write it "
      "in MHz",
      "are above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write "
      "them in MHz",
-     status_out_of_range, true, true, of(Value::in_khz), none, Shows::read_as},
-    {Why::in_hz,
-     "is above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write it "
+     status_out_of_range, of(Value::in_khz), none, Why::in_khz, true, true, Shows::read_as},
+    {"is above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write it "
      "in MHz",
      "are above 1002 MHz, where no TV channel lies, where the plan's other numbers are frequencies in MHz: write "
      "them in MHz",
-     status_out_of_range, true, true, of(Value::in_hz), none, Shows::read_as},
-    {Why::channel_numbers,
-     "holds whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
+     status_out_of_range, of(Value::in_hz), none, Why::in_hz, true, true, Shows::read_as},
+    {"holds whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
      "hold whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
-     status_not_a_frequency, true, false, none, none, Shows::whole_pair},
-    {Why::close,
-     "holds frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete what is "
+     status_not_a_frequency, none, none, Why::channel_numbers, true, false, Shows::whole_pair},
+    {"holds frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete what is "
      "there twice and any radio station; where two channels are meant so close, end the line of one with !",
      "hold frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete a row that is "
      "there twice and any radio station; where two channels are meant so close, end the later line with !",
-     status_not_a_frequency, true, false, none, none, Shows::pair},
-    {Why::gap, "is empty, between two frequencies: remove it", "are empty, between frequencies: remove them",
-     status_gap, false, false, none, of(LineKind::empty), Shows::nothing},
-    {Why::too_many, "is frequency {}: at most 499 channels can be set",
-     "are frequencies {}: at most 499 channels can be set", status_too_many, true, false, none, none, Shows::numbers},
+     status_not_a_frequency, none, none, Why::close, true, false, Shows::pair},
+    {"is empty, between two frequencies: remove it", "are empty, between frequencies: remove them", status_gap, none,
+     of(LineKind::empty), Why::gap, false, false, Shows::nothing},
+    {"is frequency {}: at most 499 channels can be set", "are frequencies {}: at most 499 channels can be set",
+     status_too_many, none, none, Why::too_many, true, false, Shows::numbers},
 };
 
 // The table holds a row for each reason, in the order of Why, from the first after none.
@@ -475,10 +460,11 @@ void say_channels_of(std::FILE *to, const Fit &fit, int count)
 void say_meaning(std::FILE *to, const Reading &r)
 {
     if (r.quantity == Quantity::none || r.own || r.mixed) {
-        say(to, "%s", r.quantity == Quantity::none ? "frequencies of no published plan"
-                      : r.mixed ? "the picture carriers of those channels, each of the first plan that names it"
-                      : r.quantity == Quantity::picture ? "the picture carriers of channels of no published plan"
-                                                        : "the sound carriers of channels of no published plan");
+        say(to, "%s",
+            r.quantity == Quantity::none ? "frequencies of no published plan"
+            : r.mixed ? "the picture carriers of those channels, each of the first plan that names it"
+            : r.quantity == Quantity::picture ? "the picture carriers of channels of no published plan"
+                                              : "the sound carriers of channels of no published plan");
         return;
     }
     const Fit &fit = fit_of(r);
@@ -654,8 +640,8 @@ Why why_of(Value value)
 
 Why why_of(LineKind kind)
 {
-    const Refusal *r = std::find_if(std::begin(refusals), std::end(refusals),
-                                    [kind](const Refusal &x) { return x.kind == of(kind); });
+    const Refusal *r =
+        std::find_if(std::begin(refusals), std::end(refusals), [kind](const Refusal &x) { return x.kind == of(kind); });
     return r != std::end(refusals) ? r->why : Why::none;
 }
 
@@ -698,8 +684,8 @@ int say_refusals(const Plan &plan, const Tables &tables, const Verdict &verdict,
         say(stderr, "tunelist: the plan goes on after line %d, longer than any channel plan: the rest was not read\n",
             plan_lines);
     // The rows of channels' names are said as such, not line by line as numbers that are no frequencies.
-    const int said = meaning.refused == Whole::names ? status_done
-                                                     : say_groups(plan, verdict, apart > 1 ? Why::close : Why::none);
+    const int said =
+        meaning.refused == Whole::names ? status_done : say_groups(plan, verdict, apart > 1 ? Why::close : Why::none);
     int status = plan.cut ? status_too_many : said;
     if (std::find(verdict.why, verdict.why + plan.count, Why::counted_two_ways) != verdict.why + plan.count)
         say_two_ways(plan, verdict);

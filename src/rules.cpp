@@ -117,7 +117,7 @@ bool empty_beside_a_number(const Plan &plan, int line, const Cell *c, int n, int
 int channel_frequencies(const Plan &plan, int line, const Cell *c, int n)
 {
     int frequencies = 0;
-    int marked = 0;  // of them, those after a channel's name or number
+    int marked = 0;        // of them, those after a channel's name or number
     bool channel = false;  // the cells since the last frequency name a channel
     for (int k = 0; k < n; ++k) {
         const Text t = cell_text(plan, line, c[k]);
@@ -127,7 +127,8 @@ int channel_frequencies(const Plan &plan, int line, const Cell *c, int n)
             channel = false;
         } else if (looks_like_frequency(c[k]) || c[k].value == Value::range) {
             return 0;
-        } else if ((c[k].value == Value::below_band && std::none_of(t.begin, t.end, [](char x) { return x == '.' || x == ','; })) ||
+        } else if ((c[k].value == Value::below_band &&
+                    std::none_of(t.begin, t.end, [](char x) { return x == '.' || x == ','; })) ||
                    (c[k].value == Value::not_a_number && !is_digit(*t.begin))) {
             channel = true;  // 22, K25, ČT1; but not a wave's length, such as 5.43
         }
@@ -135,38 +136,39 @@ int channel_frequencies(const Plan &plan, int line, const Cell *c, int n)
     return frequencies == 1 || (frequencies > 1 && marked == frequencies) ? frequencies : 0;
 }
 
-// Reads a row of the plan into the verdict: its channel, or why it is refused.
-void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligned, Verdict &v)
+void take(Verdict &v, const Cell &cell, int line)
+{
+    v.hz[v.channels] = cell.hz;
+    v.line_of[v.channels++] = line;
+}
+
+// Reads a row that gives its frequency, as most do, into the verdict: the cell of the column taken, a row of one
+// cell, or the frequencies of a line of words that names its channels; false where it gives none so.
+bool take_row(const Plan &plan, const Cells &cells, int i, const bool *misaligned, Verdict &v)
 {
     const int n = cells.count[i];
     const Cell *c = cells.cells + cells.first[i];
-    const auto take = [&](const Cell &cell) {
-        v.hz[v.channels] = cell.hz;
-        v.line_of[v.channels++] = i;
-    };
+    const int at = cell_index(v.column, n);
+    if ((v.column != 0 || n == 1) && at >= 0 && at < n && !misaligned[i] && c[at].value == Value::frequency) {
+        take(v, c[at], i);
+        return true;
+    }
+    const bool words = cells.shape.split == Split::blanks && cells.shape.cells_a_row == 0;
+    if (v.column != 0 || n == 1 || !words || !cells.frequency[i] || channel_frequencies(plan, i, c, n) == 0)
+        return false;
+    for (const Cell *x = c; x < c + n; ++x)
+        if (x->value == Value::frequency)
+            take(v, *x, i);
+    return true;
+}
+
+// Why a row that gives no frequency is refused, where it is; the header's and the notes' rows are not.
+void refuse_row(const Plan &plan, const Cells &cells, int i, const bool *misaligned, Verdict &v)
+{
+    const int n = cells.count[i];
+    const Cell *c = cells.cells + cells.first[i];
     const int at = cell_index(v.column, n);
     const bool has_cell = at >= 0 && at < n;
-    // A column counted from the start where a cell of several words stands before it: the user may count the
-    // words that the text shows.
-    const int word = v.column > 0 && cells.words_differ ? cell_of_word(c, n, v.column) : at;
-    if (word != at && word >= 0 && word < n && c[word].value == Value::frequency) {
-        refuse(v, i, Why::counted_two_ways, word);
-        return;
-    }
-    // A row whose cell holds a frequency, as most do: the cell of the column taken, or a row of one cell.
-    if ((v.column != 0 || n == 1) && has_cell && !misaligned[i] && c[at].value == Value::frequency) {
-        take(c[at]);
-        return;
-    }
-    if (v.column == 0 && n > 1 && cells.shape.split == Split::blanks && cells.shape.cells_a_row == 0 &&
-        cells.frequency[i] &&
-        channel_frequencies(plan, i, c, n) > 0) {
-        std::for_each(c, c + n, [&](const Cell &x) {
-            if (x.value == Value::frequency)
-                take(x);
-        });
-        return;
-    }
     const bool near =
         !cells.frequency[i] && std::any_of(c, c + n, [&](const Cell &x) { return may_be_one(plan, i, x); });
     // A row above the first row of frequencies, or below the last, that holds nothing like one, such as a title
@@ -180,10 +182,8 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
     const bool lone_words =
         n == 1 &&
         (cells.table ? form_of(plan, i, c[0]) != Form::number && !has_decimals(cell_text(plan, i, c[0])) : !has_cell);
-    if (v.across) {
-        std::for_each(c, c + n, take);
-    } else if (!cells.frequency[i] && !near && (n > 1 || lone_words) &&
-               !(has_cell && empty_beside_a_number(plan, i, c, n, at))) {
+    if (!cells.frequency[i] && !near && (n > 1 || lone_words) &&
+        !(has_cell && empty_beside_a_number(plan, i, c, n, at))) {
         refuse(v, i, Why::no_frequency, 0);  // such as a band's edges between two parts of a table
     } else if (v.column == 0 && n > 1) {
         const Cell *first_near =
@@ -199,6 +199,23 @@ void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
     } else {
         refuse(v, i, why_of(c[at].value), at);
     }
+}
+
+// Reads a row of the plan into the verdict: its channel, or why it is refused.
+void read_row(const Plan &plan, const Cells &cells, int i, const bool *misaligned, Verdict &v)
+{
+    const int n = cells.count[i];
+    const Cell *c = cells.cells + cells.first[i];
+    // A column counted from the start where a cell of several words stands before it: the user may count the
+    // words that the text shows.
+    const int at = cell_index(v.column, n);
+    const int word = v.column > 0 && cells.words_differ ? cell_of_word(c, n, v.column) : at;
+    if (word != at && word >= 0 && word < n && c[word].value == Value::frequency)
+        refuse(v, i, Why::counted_two_ways, word);
+    else if (v.across)
+        std::for_each(c, c + n, [&](const Cell &x) { take(v, x, i); });
+    else if (!take_row(plan, cells, i, misaligned, v))
+        refuse_row(plan, cells, i, misaligned, v);
 }
 
 // Whether a channel counts for the rule of 3 MHz: its line is not refused, nor marked with !.
@@ -378,9 +395,8 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v, b
     v.unit_read = read_in_khz_or_hz(plan, cells, v);
     if (trial) {
         // Numbers in kHz or Hz among frequencies in MHz.
-        v.dependent += static_cast<int>(std::count_if(v.why, v.why + plan.count, [](Why w) {
-            return w == Why::in_khz || w == Why::in_hz;
-        }));
+        v.dependent += static_cast<int>(
+            std::count_if(v.why, v.why + plan.count, [](Why w) { return w == Why::in_khz || w == Why::in_hz; }));
         if (v.dependent > 0)
             return;
     }

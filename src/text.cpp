@@ -121,6 +121,6 @@ bool is_comment(Text t, bool semicolons_split)
 {
     const char *p = skip_blanks(t.begin, t.end, t.utf8);
     const auto size = t.end - p;
-    return (size >= 1 && *p == '#' && (size == 1 || !is_digit(p[1]))) ||
-           (size >= 2 && std::strncmp(p, "//", 2) == 0) || (size >= 1 && *p == ';' && !semicolons_split);
+    return (size >= 1 && *p == '#' && (size == 1 || !is_digit(p[1]))) || (size >= 2 && std::strncmp(p, "//", 2) == 0) ||
+           (size >= 1 && *p == ';' && !semicolons_split);
 }

@@ -56,6 +56,10 @@ struct Char {
 constexpr unsigned long no_character = 0xFFFFFFFF;
 
 bool is_utf8(const char *text, int size);
+// Writes a character as UTF-8 into text, which has room for 4 bytes; returns the bytes written.
+int utf8_of(unsigned long code, char *text);
+// The characters of a UTF-8 text, as a console shows them.
+int characters_of(const char *text);
 // The character at p, in UTF-8 or in Windows' ANSI code page; p < end. Plain ASCII, the most of every plan, is
 // its own code in either.
 Char char_beyond_ascii(const char *p, const char *end, bool utf8);

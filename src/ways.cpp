@@ -92,56 +92,76 @@ void set_way_list(Way &way, const unsigned long *hz, int count)
         way.hz[shown_channels] = hz[count - 1];
 }
 
-void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, Ways &ways)
+namespace {
+
+// Each column, from the start and, where the rows differ, from the end, that holds a frequency, tried with the
+// plan's rules: how many there are.
+int try_columns(const Plan &plan, const Tables &tables, int taken, Tried *tried)
 {
-    ways.count = 0;
-    ways.nearest = 0;
-    ways.pictures = false;
-    ways.whole_column = 0;
     const Cells &cells = *tables.own;
     const Cells &beyond = cells_for(tables, 2);
-    if ((cells.widest < 2 && beyond.widest < 2) || frequencies_across(plan, cells))
-        return;
-    // Each column, from the start and, where the rows differ, from the end, that holds a frequency.
-    static Tried tried[ways_limit];
     int count = 0;
     for (int k = 1; k <= std::max(cells.widest, beyond.widest) && count < ways_limit; ++k) {
         for (const int column : {k, -k}) {
             const Cells &used = cells_for(tables, column);
             const bool from_end = used.lengths_differ || used.words_differ;
-            if (column == verdict.column || k > used.widest || (column < 0 && !from_end) || count == ways_limit ||
+            if (column == taken || k > used.widest || (column < 0 && !from_end) || count == ways_limit ||
                 !holds_frequencies(plan, used, column) || !counted_one_way(plan, used, column))
                 continue;
             try_column(plan, used, column, tried[count++]);
         }
     }
-    // What each column holds, read against the others of its cells.
-    static Reading readings[ways_limit];
-    static int columns[ways_limit];
-    for (const Cells *used : {&cells, &beyond}) {
-        int n = 0;
+    return count;
+}
+
+// What each column tried holds, read against the other columns of its cells.
+void read_tried(const Plan &plan, const Tables &tables, const Tried *tried, int count, Reading *readings)
+{
+    for (const Cells *used : {tables.own, &cells_for(tables, 2)}) {
         static int places[ways_limit];
+        static int columns[ways_limit];
+        static Reading read[ways_limit];
+        int n = 0;
         for (int k = 0; k < count; ++k) {
             if (tried[k].cells == used) {
                 places[n] = k;
                 columns[n++] = tried[k].column;
             }
         }
-        static Reading read[ways_limit];
         read_columns(plan, *used, columns, n, read);
         for (int k = 0; k < n; ++k)
             readings[places[k]] = read[k];
-        if (&beyond == &cells)
+        if (used == &cells_for(tables, 2))
             break;
     }
+}
+
+Way way_of(const Tried &t, const Reading &r)
+{
+    return {t.column, Take::as_it_stands, -1, r, t.channels, {t.hz[0], t.hz[1], t.hz[2], t.hz[3]}};
+}
+
+}  // namespace
+
+void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, Ways &ways)
+{
+    ways.count = 0;
+    ways.nearest = 0;
+    ways.pictures = false;
+    ways.whole_column = 0;
+    if ((tables.own->widest < 2 && cells_for(tables, 2).widest < 2) || frequencies_across(plan, *tables.own))
+        return;
+    static Tried tried[ways_limit];
+    static Reading readings[ways_limit];
+    const int count = try_columns(plan, tables, verdict.column, tried);
+    read_tried(plan, tables, tried, count, readings);
     // The columns of picture carriers that give a list; or where none does, the one that comes nearest.
     int nearest = -1;
     for (int k = 0; k < count; ++k) {
         if (!is_pictures(readings[k]))
             continue;
         if (tried[k].channels > 0)
-            add_way(ways, {tried[k].column, Take::as_it_stands, -1, readings[k], tried[k].channels,
-                           {tried[k].hz[0], tried[k].hz[1], tried[k].hz[2], tried[k].hz[3]}});
+            add_way(ways, way_of(tried[k], readings[k]));
         else if (nearest < 0 || tried[k].dependent < tried[nearest].dependent)
             nearest = k;
     }
@@ -154,11 +174,10 @@ void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, W
     // carriers is never one.
     for (int k = 0; k < count; ++k)
         if (readings[k].quantity == Quantity::none && tried[k].channels > 0)
-            add_way(ways, {tried[k].column, Take::as_it_stands, -1, readings[k], tried[k].channels,
-                           {tried[k].hz[0], tried[k].hz[1], tried[k].hz[2], tried[k].hz[3]}});
+            add_way(ways, way_of(tried[k], readings[k]));
+    // Where there is none, a column of centres, as a DVB-T table's: their picture carriers, or it as written.
     for (int k = 0; k < count && ways.count == 0; ++k) {
         if (readings[k].quantity != Quantity::none && tried[k].channels > 0) {
-            // A table of centres, such as a DVB-T table's: their picture carriers, or the column as written.
             static Verdict full;
             apply_rules(plan, *tried[k].cells, tried[k].column, full);
             add_meaning_ways(full, readings[k], ways);
@@ -166,10 +185,8 @@ void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, W
             ways.whole = readings[k];
         }
     }
-    if (ways.count > 0)
-        return;
     int fewest = plan_lines + 1;
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < count && ways.count == 0; ++k) {
         if (tried[k].dependent > 0 && tried[k].dependent < fewest && readings[k].quantity == Quantity::none) {
             fewest = tried[k].dependent;
             ways.nearest = tried[k].column;
@@ -186,7 +203,7 @@ void add_meaning_ways(const Verdict &verdict, const Reading &reading, Ways &ways
     const int others = other_plans(verdict.hz, verdict.channels, reading, plans + 1, ways_limit - 3);
     for (int p = 0; p <= others; ++p) {
         Way w{verdict.column, Take::pictures, others > 0 ? plans[p] : -1, {}, 0, {}};
-        if (!pictures_of(verdict.hz, verdict.channels, plans[p], reading.quantity, pictures))
+        if (!pictures_of(plans[p], reading.quantity, verdict.hz, verdict.channels, pictures))
             continue;
         set_way_list(w, pictures, verdict.channels);
         w.reading.count = verdict.channels;
@@ -209,7 +226,7 @@ void add_name_ways(const Plan &plan, const Cells &cells, int column, const Names
     static unsigned long pictures[plan_lines];
     static int lines[plan_lines];
     for (int p = 0; p < names.plan_count; ++p) {
-        const int n = named_pictures(plan, cells, column, names.plans[p], pictures, lines);
+        const int n = named_pictures(plan, cells, column, pictures, lines, names.plans[p]);
         if (n == 0)
             continue;
         const int of = names.plans[p];

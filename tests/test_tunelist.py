@@ -869,7 +869,7 @@ PLANS = [
     ("those cells split at blanks", (), lines(u("ק.נ 175.25"), u("ТВ Р 183.25"), u("Canal à 191.25")),
      ["175.25", "183.25", "191.25"], "follow"),
 ]
-HELP_STATUSES = [b"  %d  " % n for n in range(10)] + [b"  10 ", b"  11 "]
+HELP_STATUSES = [b"  %d  " % n for n in range(10)] + [b"  10 ", b"  11 ", b"  12 "]
 USAGE = (b"use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt to convert column N "
          b"of a table, tunelist /show < list.txt to show a list, tunelist /check < list.txt to check; tunelist /? "
          b"tells more")
@@ -942,7 +942,8 @@ class Cases(Running):
         self.assertTrue(said.startswith(b"tunelist turns a channel plan into the list that tunereg reads"), said)
         for text in (b"tunelist < mhz.txt > list.txt", b"tunelist /column N < table.txt > list.txt",
                      b"tunelist /show < list.txt", b"tunelist /check < list.txt", b"tunelist /export mhz.txt",
-                     b"tunelist /columns < table.txt", b"/column -N",
+                     b"tunelist /ways < table.txt", b"/column -N", b"tunelist /pictures < mhz.txt",
+                     b"tunelist /as-written < mhz.txt", b"tunelist /plans", b"picture carrier",
                      b"tunelist /copy < previous-64.reg", b"from 40 to 1002 MHz", *HELP_STATUSES,
                      u("МГц"), *[u(MHZ_HEBREW[n]) for n in (0, 2, 3)], b"3 MHz apart", b"semicolons", b"bars",
                      b"double quotes", b"FREQUENCY ="):
