@@ -402,13 +402,12 @@ Value in_the_band(bool exact, unsigned long long hz, bool any_unit, unsigned lon
 {
     constexpr std::pair<unsigned long long, Value> readings[] = {{hz_per_khz, Value::in_khz},
                                                                  {hz_per_mhz, Value::in_hz}};
-    if (exact && any_unit) {
-        for (const unsigned long long unit : {static_cast<unsigned long long>(hz_per_mhz), hz_per_khz, 1ULL}) {
-            if (hz % unit == 0 && in_band(hz / unit)) {
-                in_band_hz = static_cast<unsigned long>(hz / unit);
-                return Value::frequency;
-            }
-        }
+    constexpr unsigned long long in_hz[] = {hz_per_mhz, hz_per_khz, 1};
+    const auto in_band_so = [hz](unsigned long long u) { return hz % u == 0 && in_band(hz / u); };
+    if (const auto *unit = std::find_if(std::begin(in_hz), std::end(in_hz), in_band_so);
+        exact && any_unit && unit != std::end(in_hz)) {
+        in_band_hz = static_cast<unsigned long>(hz / *unit);
+        return Value::frequency;
     }
     if (exact && hz == 0)
         return Value::zero;
@@ -653,7 +652,7 @@ int split_line(const Text &t, Split split, Text *cells, int limit)
     return std::min(count, limit);
 }
 
-Cell read_cell(Text t, const char *line, bool decimal_comma)
+Cell read_cell(const Text &t, const char *line, bool decimal_comma)
 {
     return read_any_cell(t, line, decimal_comma, false);
 }
@@ -780,8 +779,9 @@ int header_cells(const Plan &plan, const Cells &cells, int first_row)
 
 // Of the counts of cells a row that the forms mostly repeat with, but not always, the one that fits the most, and
 // the first row that breaks it; 0 for none.
-int mostly_repeats(const Form *forms, int rows, int header, int &broken)
+int mostly_repeats(const Form *forms, const Form *end, int header, int &broken)
 {
+    const auto rows = static_cast<int>(end - forms);
     int best = 0;
     int best_matches = 0;
     for (int k = header > 0 ? header : shortest_row; k <= longest_row && 3 * k <= rows; ++k) {
@@ -837,7 +837,7 @@ void find_cells_a_row(const Plan &plan, Cells &cells)
         }
     }
     int broken = 0;
-    cells.pattern_cells = mostly_repeats(forms, rows, header, broken);
+    cells.pattern_cells = mostly_repeats(forms, forms + rows, header, broken);
     if (cells.pattern_cells > 0)
         cells.pattern_broken = lines[broken];
 }
@@ -923,7 +923,8 @@ void read_cells(const Plan &plan, const Shape &shape, Cells &cells)
         if (!cells.row[i])
             continue;
         // A table pasted a cell a line: each line a cell of the row that its first line starts.
-        cells.part[i] = shape.cells_a_row > 0 && row >= 0 && cells.count[row] < shape.cells_a_row && i - row <= farthest_down;
+        cells.part[i] =
+            shape.cells_a_row > 0 && row >= 0 && cells.count[row] < shape.cells_a_row && i - row <= farthest_down;
         cells.row[i] = !cells.part[i];
         row = cells.part[i] ? row : i;
         read_line_cells(plan, shape, i, row, cells, used);

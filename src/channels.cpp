@@ -66,8 +66,9 @@ constexpr ChannelPlan plans[] = {
 };
 
 // Channels a step apart: their plan and system, their names (a prefix and the number, or the prefix alone where
-// first is below 0), the first one's lower edge, the step and the width, in hertz.
-struct Run {
+// first is below 0), the first one's lower edge, the step and the width, in hertz. Runs are read only while
+// compiling, to make the channel table, so their fields stand in the order they are written, padding or not.
+struct Run {  // NOLINT(clang-analyzer-optin.performance.Padding)
     PlanIndex plan;
     SystemIndex system;
     const char *prefix;
@@ -233,7 +234,7 @@ constexpr int count_channels()
 {
     int n = 0;
     for (const Run &r : runs)
-        n += r.count;
+        n += r.count;  // cppcheck-suppress useStlAlgorithm ; std::accumulate is no constexpr before C++20
     return n;
 }
 constexpr int total_channels = count_channels();

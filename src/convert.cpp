@@ -27,8 +27,8 @@ struct Conversion_state {
     unsigned long pictures[plan_lines];
     const unsigned long *list;  // the channels to write: the verdict's, or their picture carriers
     int count;
-    bool cut;           // the plan goes on beyond what tunelist reads
-    bool named;         // the rows name channels, whose picture carriers are the list
+    bool cut;    // the plan goes on beyond what tunelist reads
+    bool named;  // the rows name channels, whose picture carriers are the list
     bool lines_refused;
 };
 
@@ -110,6 +110,24 @@ void read_tables(Conversion_state &s, int column)
     }
 }
 
+// Rows that name channels and hold no frequency: refused, but for /pictures, which takes their picture carriers
+// where one plan names them all, or the plan given.
+void read_named(Conversion_state &s, const Cells &used, const Conversion &conversion)
+{
+    Meaning &m = s.meaning;
+    if (s.verdict.channels > 0 || s.cut || !read_names(s.plan, used, conversion.column, m.names))
+        return;
+    m.refused = Whole::names;
+    if (conversion.take == Take::pictures && (m.names.plan_count == 1 || conversion.plan >= 0)) {
+        static int lines[plan_lines];
+        const int p = conversion.plan >= 0 ? conversion.plan : m.names.plans[0];
+        s.count = named_pictures(s.plan, used, conversion.column, s.pictures, lines, p);
+        s.list = s.pictures;
+        s.named = s.count > 0;
+        m.refused = s.named ? Whole::none : Whole::names;
+    }
+}
+
 // Stage 5: what the channels are. Picture carriers are taken; centres, edges or sound carriers are refused but
 // for /pictures, which takes their picture carriers, and /as-written; a misprint among picture carriers is
 // refused; rows that name channels give their picture carriers with /pictures.
@@ -140,17 +158,7 @@ void read_what_they_are(Conversion_state &s, const Cells &used, const Conversion
             m.misprint_count = find_misprints(v, r, m.misprints);
         }
     }
-    if (v.channels > 0 || s.cut || !read_names(s.plan, used, column, m.names))
-        return;
-    m.refused = Whole::names;
-    if (conversion.take == Take::pictures && (m.names.plan_count == 1 || conversion.plan >= 0)) {
-        static int lines[plan_lines];
-        const int p = conversion.plan >= 0 ? conversion.plan : m.names.plans[0];
-        s.count = named_pictures(s.plan, used, column, s.pictures, lines, p);
-        s.list = s.pictures;
-        s.named = s.count > 0;
-        m.refused = s.named ? Whole::none : Whole::names;
-    }
+    read_named(s, used, conversion);
 }
 
 // Stage 6: the ways out of what is refused.

@@ -37,7 +37,6 @@ constexpr unsigned follower_bits = 6;
 constexpr unsigned long surrogates_first = 0xD800;
 constexpr unsigned long surrogates_last = 0xDFFF;
 constexpr unsigned long highest_code = 0x10FFFF;
-constexpr unsigned char ascii_end = 0x80;
 
 // The UTF-8 character at p, or a size of 0 where the bytes there are no UTF-8.
 Char utf8_char(const char *p, const char *end)

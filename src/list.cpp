@@ -139,19 +139,28 @@ void name_channels(const Expected &list, Naming &n)
     }
 }
 
-// Shows the channels, each with its number, its frequency in MHz and its name, as many a row as the widest
-// frequency and name let fit.
-void show_channels(const Expected &list, const Naming &n)
+// The widest frequency in MHz, and the widest name, in characters.
+void widest_of(const Expected &list, const Naming &n, int &widest, int &widest_name)
 {
     char mhz[mhz_size];
-    int widest = 1;
-    int widest_name = n.named > 0 ? 1 : 0;
+    widest = 1;
+    widest_name = n.named > 0 ? 1 : 0;
     for (int c = 0; c < list.count; ++c) {
         if (list.known[c])
             widest = std::max(widest, mhz_text(mhz, list.hz[c]));
         if (n.names[c] != nullptr)
             widest_name = std::max(widest_name, characters_of(n.names[c]));
     }
+}
+
+// Shows the channels, each with its number, its frequency in MHz and its name, as many a row as the widest
+// frequency and name let fit.
+void show_channels(const Expected &list, const Naming &n)
+{
+    char mhz[mhz_size];
+    int widest = 0;
+    int widest_name = 0;
+    widest_of(list, n, widest, widest_name);
     const int between = 3;  // blanks between two channels of a row
     const int cell = 4 + 2 + widest + (n.named > 0 ? widest_name + 1 : 0) + between;
     const int a_row = std::max((screen_width + between) / cell, 1);

@@ -319,7 +319,8 @@ void relate(Reading &a, Reading &b, long offset)
         near(offset, offset_of(channel(fit_of(a).first), Quantity::sound)))
         a.also = Quantity::none;
     if (a.also != Quantity::none && b.quantity == Quantity::picture && b.also == Quantity::none &&
-        near(offset, static_cast<long>(picture_offset)) && (a.also == Quantity::lower_edge || a.quantity == Quantity::lower_edge)) {
+        near(offset, static_cast<long>(picture_offset)) &&
+        (a.also == Quantity::lower_edge || a.quantity == Quantity::lower_edge)) {
         a.quantity = Quantity::lower_edge;
         a.also = Quantity::none;
     }
@@ -352,10 +353,8 @@ void read_columns(const Plan &plan, const Cells &cells, const int *columns, int 
         ++rows;
     }
     for (int k = 0; k < count; ++k) {
-        const int n = static_cast<int>(std::copy_if(values[k], values[k] + rows, listed, [](unsigned long hz) {
-                                           return hz != 0;
-                                       }) -
-                                       listed);
+        const int n = static_cast<int>(
+            std::copy_if(values[k], values[k] + rows, listed, [](unsigned long hz) { return hz != 0; }) - listed);
         readings[k] = read_meaning(listed, n);
         read_header(plan, cells, columns[k], readings[k]);
     }

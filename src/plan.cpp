@@ -66,8 +66,8 @@ void decode(std::size_t bytes)
                 input.unreadable = true;
                 return;
             }
-            input.size += static_cast<std::size_t>(
-                utf8_of(pairs_start + ((input.high - high_first) << half_bits) + (unit - low_first), input.block + input.size));
+            input.size += static_cast<std::size_t>(utf8_of(
+                pairs_start + ((input.high - high_first) << half_bits) + (unit - low_first), input.block + input.size));
             input.high = 0;
         } else if (unit >= high_first && unit < low_first) {
             input.high = unit;

@@ -178,7 +178,7 @@ int split_line(const Text &t, Split split, Text *cells, int limit);
 
 // Reads one cell's text, a whole line's where it is one cell, its places counted from the line's start;
 // decimal_comma where a comma is a decimal mark.
-Cell read_cell(Text text, const char *line, bool decimal_comma);
+Cell read_cell(const Text &text, const char *line, bool decimal_comma);
 
 // The text of a cell, and the parts of it.
 inline Text cell_text(const Plan &plan, int line, const Cell &c)

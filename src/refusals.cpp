@@ -267,14 +267,38 @@ const Cell *cell_of(const Verdict &v, int line, int at)
     return at >= 0 && v.cells->count[line] > at ? v.cells->cells + v.cells->first[line] + at : nullptr;
 }
 
+// The word of a cell that a refusal names, in quotes.
+void say_word(const Plan &plan, int line, const Cell *c)
+{
+    if (c != nullptr && c->word < c->end) {
+        const Text t = cell_text(plan, line, *c);
+        put(stderr, "\"");
+        show_cell(stderr, {t.begin + (c->word - c->begin), t.end, t.utf8}, shown_characters);
+        put(stderr, "\"");
+    }
+}
+
+// Two frequencies that lie too close, and their lines.
+void say_pair(const Verdict &v, Why why)
+{
+    int a = 0;
+    int b = 0;
+    if (close_pair(v, why, a, b)) {
+        const char *unit = why == Why::close ? " MHz" : "";
+        put(stderr, "such as ");
+        print_mhz(stderr, v.hz[a]);
+        say(stderr, "%s on line %d and ", unit, v.line_of[a] + 1);
+        print_mhz(stderr, v.hz[b]);
+        say(stderr, "%s on line %d", unit, v.line_of[b] + 1);
+    }
+}
+
 // What a refusal puts where its words hold {}.
 void say_detail(const Plan &plan, const Verdict &v, const Group &g)
 {
     const int line = g.first;
     const int detail = v.detail[line];
     const Cell *c = cell_of(v, line, detail);
-    int a = 0;
-    int b = 0;
     switch (refusal_of(g.why).shows) {
     case Shows::cells:
         say(stderr, "%d", v.cells->count[line]);
@@ -299,12 +323,7 @@ void say_detail(const Plan &plan, const Verdict &v, const Group &g)
         break;
     case Shows::word:
     case Shows::in_mhz:
-        if (c != nullptr && c->word < c->end) {
-            const Text t = cell_text(plan, line, *c);
-            put(stderr, "\"");
-            show_cell(stderr, {t.begin + (c->word - c->begin), t.end, t.utf8}, shown_characters);
-            put(stderr, "\"");
-        }
+        say_word(plan, line, c);
         break;
     case Shows::two:
         if (c != nullptr) {
@@ -315,14 +334,7 @@ void say_detail(const Plan &plan, const Verdict &v, const Group &g)
         break;
     case Shows::pair:
     case Shows::whole_pair:
-        if (close_pair(v, g.why, a, b)) {
-            const char *unit = g.why == Why::close ? " MHz" : "";
-            put(stderr, "such as ");
-            print_mhz(stderr, v.hz[a]);
-            say(stderr, "%s on line %d and ", unit, v.line_of[a] + 1);
-            print_mhz(stderr, v.hz[b]);
-            say(stderr, "%s on line %d", unit, v.line_of[b] + 1);
-        }
+        say_pair(v, g.why);
         break;
     case Shows::numbers:
         if (g.lines == 1)
@@ -669,17 +681,122 @@ void show_cell(std::FILE *to, Text t, int limit)
     }
 }
 
+namespace {
+
+// Channels' numbers among the cells of a table pasted a cell a line: every cell lies close to another one. How
+// many lines apart they lie, the cells of a row; 0 where the cells are no such numbers.
+int pasted_apart(const Verdict &verdict, bool &numbers)
+{
+    const Cells &cells = *verdict.cells;
+    int a = 0;
+    int b = 0;
+    numbers = verdict.column == 0 && !cells.table && cells.shape.cells_a_row == 0 &&
+              close_pair(verdict, Why::channel_numbers, a, b);
+    return numbers ? std::abs(verdict.line_of[b] - verdict.line_of[a]) : 0;
+}
+
+// The advice for channels' numbers among the frequencies: paste the table again, or copy its frequencies alone.
+void say_pasted(bool numbers, int apart)
+{
+    if (apart > 1)
+        say(stderr,
+            "tunelist: this is a table pasted a cell a line, %d cells a row: copy the frequencies' column alone, or "
+            "paste the table a row a line and run tunelist again\n",
+            apart);
+    else if (numbers)
+        put(stderr, "tunelist: keep only the frequencies: copy the frequencies' column alone\n");
+}
+
+// A plan whose only line of frequencies holds several: they may be the channels, written across one line.
+void say_one_row(const Plan &plan, const Verdict &verdict)
+{
+    const Cells &cells = *verdict.cells;
+    if (verdict.column != 0 || std::count(cells.frequency, cells.frequency + plan.count, true) != 1)
+        return;
+    const int row = static_cast<int>(std::find(cells.frequency, cells.frequency + plan.count, true) - cells.frequency);
+    const Cell *c = cells.cells + cells.first[row];
+    const auto in_row =
+        std::count_if(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; });
+    if (in_row > 1 && verdict.why[row] == Why::table_row)
+        say(stderr,
+            "tunelist: line %d holds %d frequencies: where they are your channels, written across one line, keep "
+            "only them on it, and tunelist takes them in their order\n",
+            row + 1, static_cast<int>(in_row));
+}
+
+// Each way, a line of its own.
+void say_each_way(const Plan &plan, const Tables &tables, const Ways &ways)
+{
+    for (int i = 0; i < ways.count; ++i) {
+        put(stderr, "  ");
+        say_way_words(stderr, plan, tables, ways.ways[i], true);
+        put(stderr, "\n");
+    }
+}
+
+// What the whole plan or column holds, refused as it stands, and the ways to take it.
+void say_whole_and_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, const Meaning &meaning,
+                        const Ways &ways)
+{
+    if (meaning.refused != Whole::none) {
+        say_whole(plan, verdict, meaning);
+    } else {
+        static Verdict whole;
+        apply_rules(plan, cells_for(tables, ways.whole_column), ways.whole_column, whole);
+        say_whole(plan, whole, {Whole::column, ways.whole_column, ways.whole, {}, {}, 0});
+    }
+    say_each_way(plan, tables, ways);
+}
+
+// The column nearest to a list, and the lines of it to mend.
+void say_nearest(const Plan &plan, const Tables &tables, const Ways &ways)
+{
+    static Verdict nearest;
+    const Cells &used = cells_for(tables, ways.nearest);
+    apply_rules(plan, used, ways.nearest, nearest);
+    if (ways.pictures) {
+        // The column of picture carriers, to take once the lines that it refuses are mended.
+        Way w{ways.nearest, Take::as_it_stands, -1, {}, 0, {}};
+        read_columns(plan, used, &ways.nearest, 1, &w.reading);
+        put(stderr, "tunelist: take ");
+        say_options(stderr, plan, &tables, w);
+        put(stderr, ": ");
+        say_meaning(stderr, w.reading);
+        put(stderr, ", which an analog tuner needs, once these lines of it are mended:\n");
+    } else {
+        say(stderr, "tunelist: no column of the table gives a list as it stands; with /column %d, the nearest:\n",
+            ways.nearest);
+    }
+    for (int i = 0; i < plan.count; ++i)
+        if (!depends_on_column(nearest.why[i]))
+            nearest.why[i] = Why::none;  // said above
+    say_groups(plan, nearest);
+}
+
+// The ways that give a list: the one, or each to choose among; else the column nearest to one.
+void say_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, const Ways &ways)
+{
+    if (ways.count == 1) {
+        put(stderr, "tunelist: take ");
+        say_way_words(stderr, plan, tables, ways.ways[0], false);
+        put(stderr, "\n");
+    } else if (ways.count > 1) {
+        put(stderr, ways.pictures ? "tunelist: each of these columns holds picture carriers, which an analog tuner "
+                                    "needs; take the one of your channels:\n"
+                                  : "tunelist: each of these columns gives a list; take the one of your channels:\n");
+        say_each_way(plan, tables, ways);
+    } else if (ways.nearest != 0 && verdict.column == 0) {
+        say_nearest(plan, tables, ways);
+    }
+}
+
+}  // namespace
+
 int say_refusals(const Plan &plan, const Tables &tables, const Verdict &verdict, const Meaning &meaning,
                  const Ways &ways)
 {
-    const Cells &cells = *verdict.cells;
-    // Channel numbers among the cells of a table pasted a cell a line: every cell lies close to another one, and
-    // the advice is to paste the table again.
-    int a = 0;
-    int b = 0;
-    const bool numbers = verdict.column == 0 && !cells.table && cells.shape.cells_a_row == 0 &&
-                         close_pair(verdict, Why::channel_numbers, a, b);
-    const int apart = numbers ? std::abs(verdict.line_of[b] - verdict.line_of[a]) : 0;
+    bool numbers = false;
+    const int apart = pasted_apart(verdict, numbers);
     if (plan.cut)
         say(stderr, "tunelist: the plan goes on after line %d, longer than any channel plan: the rest was not read\n",
             plan_lines);
@@ -692,74 +809,12 @@ int say_refusals(const Plan &plan, const Tables &tables, const Verdict &verdict,
     say_misprints(verdict, meaning);
     if (status == status_done && meaning.misprint_count > 0)
         status = status_not_a_frequency;
-    if (apart > 1)
-        say(stderr,
-            "tunelist: this is a table pasted a cell a line, %d cells a row: copy the frequencies' column alone, or "
-            "paste the table a row a line and run tunelist again\n",
-            apart);
-    else if (numbers)
-        put(stderr, "tunelist: keep only the frequencies: copy the frequencies' column alone\n");
-    int in_row = 0;
-    const int row = static_cast<int>(std::find(cells.frequency, cells.frequency + plan.count, true) - cells.frequency);
-    if (std::count(cells.frequency, cells.frequency + plan.count, true) == 1) {
-        const Cell *c = cells.cells + cells.first[row];
-        in_row = static_cast<int>(
-            std::count_if(c, c + cells.count[row], [](const Cell &x) { return x.value == Value::frequency; }));
-    }
-    if (verdict.column == 0 && in_row > 1 && verdict.why[row] == Why::table_row)
-        say(stderr,
-            "tunelist: line %d holds %d frequencies: where they are your channels, written across one line, keep "
-            "only them on it, and tunelist takes them in their order\n",
-            row + 1, in_row);
+    say_pasted(numbers, apart);
+    say_one_row(plan, verdict);
     if (meaning.refused != Whole::none || ways.whole_column != 0) {
-        if (meaning.refused != Whole::none) {
-            say_whole(plan, verdict, meaning);
-        } else {
-            static Verdict whole;
-            apply_rules(plan, cells_for(tables, ways.whole_column), ways.whole_column, whole);
-            say_whole(plan, whole, {Whole::column, ways.whole_column, ways.whole, {}, {}, 0});
-        }
-        for (int i = 0; i < ways.count; ++i) {
-            put(stderr, "  ");
-            say_way_words(stderr, plan, tables, ways.ways[i], true);
-            put(stderr, "\n");
-        }
+        say_whole_and_ways(plan, tables, verdict, meaning, ways);
         return status == status_done ? status_meaning : status;
     }
-    if (ways.count == 1) {
-        put(stderr, "tunelist: take ");
-        say_way_words(stderr, plan, tables, ways.ways[0], false);
-        put(stderr, "\n");
-    } else if (ways.count > 1) {
-        put(stderr, ways.pictures ? "tunelist: each of these columns holds picture carriers, which an analog tuner "
-                                    "needs; take the one of your channels:\n"
-                                  : "tunelist: each of these columns gives a list; take the one of your channels:\n");
-        for (int i = 0; i < ways.count; ++i) {
-            put(stderr, "  ");
-            say_way_words(stderr, plan, tables, ways.ways[i], true);
-            put(stderr, "\n");
-        }
-    } else if (ways.nearest != 0 && verdict.column == 0) {
-        static Verdict nearest;
-        const Cells &used = cells_for(tables, ways.nearest);
-        apply_rules(plan, used, ways.nearest, nearest);
-        if (ways.pictures) {
-            // The column of picture carriers, to take once the lines that it refuses are mended.
-            Way w{ways.nearest, Take::as_it_stands, -1, {}, 0, {}};
-            read_columns(plan, used, &ways.nearest, 1, &w.reading);
-            put(stderr, "tunelist: take ");
-            say_options(stderr, plan, &tables, w);
-            put(stderr, ": ");
-            say_meaning(stderr, w.reading);
-            put(stderr, ", which an analog tuner needs, once these lines of it are mended:\n");
-        } else {
-            say(stderr, "tunelist: no column of the table gives a list as it stands; with /column %d, the nearest:\n",
-                ways.nearest);
-        }
-        for (int i = 0; i < plan.count; ++i)
-            if (!depends_on_column(nearest.why[i]))
-                nearest.why[i] = Why::none;  // said above
-        say_groups(plan, nearest);
-    }
+    say_ways(plan, tables, verdict, ways);
     return status;
 }

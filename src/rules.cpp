@@ -117,20 +117,20 @@ bool empty_beside_a_number(const Plan &plan, int line, const Cell *c, int n, int
 int channel_frequencies(const Plan &plan, int line, const Cell *c, int n)
 {
     int frequencies = 0;
-    int marked = 0;        // of them, those after a channel's name or number
-    bool channel = false;  // the cells since the last frequency name a channel
+    int marked = 0;              // of them, those after a channel's name or number
+    bool after_channel = false;  // the cells since the last frequency name a channel
     for (int k = 0; k < n; ++k) {
         const Text t = cell_text(plan, line, c[k]);
         if (c[k].value == Value::frequency) {
             ++frequencies;
-            marked += channel;
-            channel = false;
+            marked += after_channel;
+            after_channel = false;
         } else if (looks_like_frequency(c[k]) || c[k].value == Value::range) {
             return 0;
         } else if ((c[k].value == Value::below_band &&
                     std::none_of(t.begin, t.end, [](char x) { return x == '.' || x == ','; })) ||
                    (c[k].value == Value::not_a_number && !is_digit(*t.begin))) {
-            channel = true;  // 22, K25, ČT1; but not a wave's length, such as 5.43
+            after_channel = true;  // 22, K25, ČT1; but not a wave's length, such as 5.43
         }
     }
     return frequencies == 1 || (frequencies > 1 && marked == frequencies) ? frequencies : 0;

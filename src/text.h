@@ -19,7 +19,6 @@ inline bool empty(Text t)
     return t.begin == t.end;
 }
 
-constexpr unsigned char ascii_end = 0x80;
 constexpr unsigned decimal_base = 10;
 
 inline bool is_digit(char c)

@@ -63,9 +63,9 @@ int characters_of(const char *text);
 // The character at p, in UTF-8 or in Windows' ANSI code page; p < end. Plain ASCII, the most of every plan, is
 // its own code in either.
 Char char_beyond_ascii(const char *p, const char *end, bool utf8);
+constexpr unsigned char ascii_end = 0x80;  // the first byte beyond plain ASCII
 inline Char char_at(const char *p, const char *end, bool utf8)
 {
-    constexpr unsigned char ascii_end = 0x80;
     const auto c = static_cast<unsigned char>(*p);
     return c < ascii_end ? Char{c, 1} : char_beyond_ascii(p, end, utf8);
 }

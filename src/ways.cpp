@@ -141,21 +141,10 @@ Way way_of(const Tried &t, const Reading &r)
     return {t.column, Take::as_it_stands, -1, r, t.channels, {t.hz[0], t.hz[1], t.hz[2], t.hz[3]}};
 }
 
-}  // namespace
-
-void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, Ways &ways)
+// The columns of picture carriers that give a list; or where none does, the one that comes nearest. Whether
+// there is any column of picture carriers.
+bool add_picture_ways(const Tried *tried, const Reading *readings, int count, Ways &ways)
 {
-    ways.count = 0;
-    ways.nearest = 0;
-    ways.pictures = false;
-    ways.whole_column = 0;
-    if ((tables.own->widest < 2 && cells_for(tables, 2).widest < 2) || frequencies_across(plan, *tables.own))
-        return;
-    static Tried tried[ways_limit];
-    static Reading readings[ways_limit];
-    const int count = try_columns(plan, tables, verdict.column, tried);
-    read_tried(plan, tables, tried, count, readings);
-    // The columns of picture carriers that give a list; or where none does, the one that comes nearest.
     int nearest = -1;
     for (int k = 0; k < count; ++k) {
         if (!is_pictures(readings[k]))
@@ -165,12 +154,17 @@ void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, W
         else if (nearest < 0 || tried[k].dependent < tried[nearest].dependent)
             nearest = k;
     }
-    if (ways.count > 0 || nearest >= 0) {
-        ways.pictures = true;
-        ways.nearest = ways.count == 0 ? tried[nearest].column : 0;
-        return;
-    }
-    // Else the columns of frequencies of no published plan that give a list; a column of centres, edges or sound
+    if (ways.count == 0 && nearest < 0)
+        return false;
+    ways.pictures = true;
+    ways.nearest = ways.count == 0 ? tried[nearest].column : 0;
+    return true;
+}
+
+// The ways of a table without picture carriers.
+void add_other_ways(const Plan &plan, const Tried *tried, const Reading *readings, int count, Ways &ways)
+{
+    // The columns of frequencies of no published plan that give a list; a column of centres, edges or sound
     // carriers is never one.
     for (int k = 0; k < count; ++k)
         if (readings[k].quantity == Quantity::none && tried[k].channels > 0)
@@ -192,6 +186,24 @@ void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, W
             ways.nearest = tried[k].column;
         }
     }
+}
+
+}  // namespace
+
+void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, Ways &ways)
+{
+    ways.count = 0;
+    ways.nearest = 0;
+    ways.pictures = false;
+    ways.whole_column = 0;
+    if ((tables.own->widest < 2 && cells_for(tables, 2).widest < 2) || frequencies_across(plan, *tables.own))
+        return;
+    static Tried tried[ways_limit];
+    static Reading readings[ways_limit];
+    const int count = try_columns(plan, tables, verdict.column, tried);
+    read_tried(plan, tables, tried, count, readings);
+    if (!add_picture_ways(tried, readings, count, ways))
+        add_other_ways(plan, tried, readings, count, ways);
 }
 
 void add_meaning_ways(const Verdict &verdict, const Reading &reading, Ways &ways)
