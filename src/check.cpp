@@ -1,259 +1,17 @@
-// Reading the registry: the check reads a list in hexadecimal hertz, as tunereg reads it, and says whether the
-// TV tuner's key holds exactly its channels, in each registry view that Windows has, which tuning spaces the
-// registry holds beside it, and whether a TV program has kept its fine-tuning under another one; the export
-// writes the channels that the key holds as a plan in MHz. Both only read the registry.
+// What the registry holds, said: the check reads a list in hexadecimal hertz, as tunereg reads it, and says
+// whether the TV tuner's key holds exactly its channels, in each registry view that Windows has, which tuning
+// spaces the registry holds beside it, and whether a TV program has kept its fine-tuning under another one; the
+// export writes the channels that the key holds as a plan in MHz; the changes say what a list or a copy of the
+// key would change in it. All only read the registry.
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-#include "text.h"
+#include "registry.h"
 
 namespace {
-
-constexpr char key_path[] = R"(SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1)";
-
-constexpr char key_name[] = "TS972-1";
-constexpr int names_size = 4096;  // room for the names of the values that a key holds besides the channels
-constexpr int spaces_limit = 64;  // the most keys under TVAutoTune that the check names
-constexpr int longest_key = 255;  // the most characters that a registry key's name can have
-
-constexpr unsigned long type_dword = 4;  // REG_DWORD
-constexpr unsigned long dword_size = 4;
-constexpr const char *type_names[] = {"REG_NONE",
-                                      "REG_SZ",
-                                      "REG_EXPAND_SZ",
-                                      "REG_BINARY",
-                                      "REG_DWORD",
-                                      "REG_DWORD_BIG_ENDIAN",
-                                      "REG_LINK",
-                                      "REG_MULTI_SZ",
-                                      "REG_RESOURCE_LIST",
-                                      "REG_FULL_RESOURCE_DESCRIPTOR",
-                                      "REG_RESOURCE_REQUIREMENTS_LIST",
-                                      "REG_QWORD"};
-
-// What a view's key holds of a channel: nothing, a DWORD, or a value of another type.
-struct Held {
-    bool found;
-    unsigned long type;
-    unsigned long size;
-    unsigned long hz;
-};
-
-// A key under TVAutoTune: the tuning space and input of a TV program, such as TS972-1, and whether it holds
-// AutoTune, the fine-tuning that a TV program stores.
-struct Space {
-    char name[longest_key + 1];
-    bool tuned;
-    int channels;  // its values named as channels are, 1 to 499, such as a TV program may have tuned
-};
-
-// What the key holds in one registry view: each channel's value and the names of the other values; and the
-// keys beside it under TVAutoTune.
-struct Key {
-    const char *view;  // as the check names it, such as "64-bit view"
-    enum { read, none, failed } found;
-    Held channels[channel_limit];
-    char others[names_size];     // the names, each ended by a NUL
-    int others_size;             // the bytes used in others
-    int others_left;             // the names that did not fit
-    bool has_spaces;             // there is a TVAutoTune key
-    Space spaces[spaces_limit];  // in the order of their names' bytes
-    int space_count;
-    int spaces_left;  // the keys beyond spaces_limit
-};
-
-#ifdef _WIN32
-
-constexpr char tuning_path[] = R"(SOFTWARE\Microsoft\TV System Services\TVAutoTune)";
-constexpr char autotune[] = "AutoTune";
-constexpr DWORD longest_name = 16383;  // the most characters that a registry value's name can have
-constexpr unsigned decimal_base = 10;
-
-// The channel that a value's name gives as tunereg writes it (1 to 499, no leading zero), or 0.
-int channel_of(const char *name)
-{
-    const size_t size = std::strlen(name);
-    if (size > 3 || name[0] < '1' || name[0] > '9' || std::strspn(name, "0123456789") != size)
-        return 0;
-    const long number = std::strtol(name, nullptr, decimal_base);
-    return number <= channel_limit ? static_cast<int>(number) : 0;
-}
-
-// Keeps a value in what the key holds.
-void take(Key &key, const char *name, unsigned long type, unsigned long size, unsigned long data)
-{
-    if (const int channel = channel_of(name)) {
-        key.channels[channel - 1] = {true, type, size, data};
-        return;
-    }
-    const int needed = static_cast<int>(std::strlen(name)) + 1;
-    if (needed > names_size - key.others_size) {
-        ++key.others_left;
-        return;
-    }
-    std::memcpy(key.others + key.others_size, name, static_cast<size_t>(needed));
-    key.others_size += needed;
-}
-
-// The values of an open key that are named as channels are.
-int count_channels(HKEY key)
-{
-    static char name[longest_name + 1];
-    int count = 0;
-    for (DWORD i = 0;; ++i) {
-        DWORD size = sizeof name;
-        if (RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            return count;
-        count += channel_of(name) != 0;
-    }
-}
-
-// Reads the names of the keys under TVAutoTune in a view, and whether each holds AutoTune; false where they
-// could not be read.
-bool read_spaces(REGSAM flag, Key &key)
-{
-    HKEY handle = nullptr;
-    LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, tuning_path, 0, KEY_READ | flag, &handle);
-    key.has_spaces = result != ERROR_FILE_NOT_FOUND;
-    if (result == ERROR_FILE_NOT_FOUND)
-        return true;
-    static char name[sizeof Space::name];
-    for (DWORD i = 0; result == ERROR_SUCCESS; ++i) {
-        DWORD name_size = sizeof name;
-        result = RegEnumKeyExA(handle, i, name, &name_size, nullptr, nullptr, nullptr, nullptr);
-        if (result != ERROR_SUCCESS)
-            break;
-        if (key.space_count == spaces_limit) {
-            ++key.spaces_left;
-            continue;
-        }
-        Space &space = key.spaces[key.space_count++];
-        std::memcpy(space.name, name, sizeof name);
-        HKEY opened = nullptr;
-        space.tuned = false;
-        space.channels = 0;
-        if (RegOpenKeyExA(handle, name, 0, KEY_READ | flag, &opened) == ERROR_SUCCESS) {
-            space.tuned = RegQueryValueExA(opened, autotune, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-            space.channels = count_channels(opened);
-            RegCloseKey(opened);
-        }
-    }
-    if (handle != nullptr)
-        RegCloseKey(handle);
-    std::sort(key.spaces, key.spaces + key.space_count,
-              [](const Space &a, const Space &b) { return std::strcmp(a.name, b.name) < 0; });
-    if (result == ERROR_NO_MORE_ITEMS)
-        return true;
-    say(stderr, "tunelist: cannot read the keys under TVAutoTune in the %s: Windows error %ld\n", key.view, result);
-    return false;
-}
-
-// Reads the key in a view, as the registry functions' flag names it; says on standard error why it could not.
-void read_key(const char *view, REGSAM flag, Key &key)
-{
-    key.view = view;
-    if (!read_spaces(flag, key)) {
-        key.found = Key::failed;
-        return;
-    }
-    HKEY handle = nullptr;
-    LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ | flag, &handle);
-    if (result == ERROR_FILE_NOT_FOUND) {
-        key.found = Key::none;
-        return;
-    }
-    static char name[longest_name + 1];
-    for (DWORD i = 0; result == ERROR_SUCCESS; ++i) {
-        DWORD name_size = sizeof name;
-        DWORD type = 0;
-        DWORD size = 0;
-        result = RegEnumValueA(handle, i, name, &name_size, nullptr, &type, nullptr, &size);
-        DWORD data = 0;
-        DWORD data_size = sizeof data;
-        if (result == ERROR_SUCCESS && type == REG_DWORD && size == sizeof data && channel_of(name) != 0)
-            result = RegQueryValueExA(handle, name, nullptr, nullptr, reinterpret_cast<BYTE *>(&data), &data_size);
-        if (result == ERROR_SUCCESS)
-            take(key, name, type, size, data);
-    }
-    if (handle != nullptr)
-        RegCloseKey(handle);
-    key.found = result == ERROR_NO_MORE_ITEMS ? Key::read : Key::failed;
-    if (key.found == Key::failed)
-        say(stderr, "tunelist: cannot read the key in the %s: Windows error %ld\n", view, result);
-}
-
-// Reads the key in each registry view that this Windows has: two on 64-bit Windows, one on 32-bit Windows.
-// Returns how many. A 64-bit program runs on 64-bit Windows only; a 32-bit one asks.
-int read_keys(Key (&keys)[2])
-{
-    BOOL wow64 = FALSE;
-    if (sizeof(void *) == sizeof(std::uint64_t) || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64)) {
-        read_key("64-bit view", KEY_WOW64_64KEY, keys[0]);
-        read_key("32-bit view", KEY_WOW64_32KEY, keys[1]);
-        return 2;
-    }
-    read_key("Registry", 0, keys[0]);
-    return 1;
-}
-
-// Replaces a file with another, in one step: the file is whole before, and after.
-bool replace_file(const char *from, const char *to)
-{
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-// A file's full path, as Windows would open it, for saying where a file is.
-const char *full_path(const char *file)
-{
-    static char path[MAX_PATH];
-    const DWORD size = GetFullPathNameA(file, sizeof path, path, nullptr);
-    return size > 0 && size < sizeof path ? path : file;
-}
-
-#else
-
-// Other systems have no registry to check.
-int read_keys(Key (&)[2])
-{
-    return 0;
-}
-
-bool replace_file(const char *from, const char *to)
-{
-    return std::rename(from, to) == 0;
-}
-
-const char *full_path(const char *file)
-{
-    return file;
-}
-
-#endif
-
-bool is_dword(const Held &held)
-{
-    return held.found && held.type == type_dword && held.size == dword_size;
-}
-
-// What a value holds that is not a DWORD, such as "a REG_SZ value".
-void print_kind(std::FILE *to, const Held &held)
-{
-    if (held.type == type_dword)
-        say(to, "a DWORD of %lu bytes", held.size);
-    else if (held.type < sizeof type_names / sizeof type_names[0])
-        say(to, "a %s value", type_names[held.type]);
-    else
-        say(to, "a value of type %lu", held.type);
-}
 
 // Channel c + 1 as the view holds it is not what the list sets (or the list sets none there).
 bool differs(const Held &held, const Expected &list, int c)
@@ -461,14 +219,17 @@ void say_left_out(const Key &key)
 {
     if (key.others_size == 0 && key.others_left == 0)
         return;
-    say(stderr, "tunelist: left out, as no channel: from the key in the %s", key.view);
-    for (int at = 0, n = 0; at < key.others_size; at += static_cast<int>(std::strlen(key.others + at)) + 1, ++n) {
-        put(stderr, n == 0 ? " " : ", ");
+    say(stderr, "tunelist: the key in the %s also holds", key.view);
+    int names = 0;
+    for (int at = 0; at < key.others_size; at += static_cast<int>(std::strlen(key.others + at)) + 1, ++names) {
+        put(stderr, names == 0 ? " " : ", ");
         show_name(stderr, key.others + at);
     }
     if (key.others_left > 0)
         say(stderr, " and %d more", key.others_left);
-    put(stderr, "\n");
+    names += key.others_left;
+    put(stderr, names == 1 ? ", which is no channel: the plan leaves it out, and setting the plan keeps it\n"
+                           : ", which are no channels: the plan leaves them out, and setting the plan keeps them\n");
 }
 
 // Whether both views hold the same channels; says where they do not.
@@ -572,6 +333,121 @@ bool say_space(const Key &key, const Space &space)
     return true;
 }
 
+// What a list sets of channel c + 1, as a key would hold it.
+Held held_of(const Expected &list, int c)
+{
+    return c < list.count && list.known[c] ? Held{true, 4, 4, list.hz[c]} : Held{false, 0, 0, 0};
+}
+
+bool same_value(const Held &a, const Held &b)
+{
+    return a.found == b.found && (!a.found || (a.type == b.type && a.size == b.size && a.hz == b.hz));
+}
+
+// A channel's value in words: its frequency, or what it is where it is no DWORD.
+void say_held(const Held &held)
+{
+    if (is_dword(held)) {
+        print_mhz(stdout, held.hz);
+        put(stdout, " MHz");
+    } else {
+        print_kind(stdout, held);
+    }
+}
+
+// Says each channel that changes from what the key holds to what the list or the copy sets: its count.
+int say_channel_changes(const Held *now, const Held *then, const char *added)
+{
+    int changes = 0;
+    for (int c = 0; c < channel_limit; ++c) {
+        if (same_value(now[c], then[c]))
+            continue;
+        ++changes;
+        say(stdout, "  channel %d: ", c + 1);
+        if (now[c].found && then[c].found && is_dword(now[c]) && is_dword(then[c])) {
+            print_mhz(stdout, now[c].hz);  // channel 3: 77.25 -> 77.5 MHz
+            put(stdout, " -> ");
+            say_held(then[c]);
+        } else if (now[c].found && then[c].found) {
+            say_held(now[c]);
+            put(stdout, " -> ");
+            say_held(then[c]);
+        } else {
+            say_held(now[c].found ? now[c] : then[c]);
+            say(stdout, ", %s", now[c].found ? "removed" : added);
+        }
+        put(stdout, "\n");
+    }
+    return changes;
+}
+
+bool same_channels(const Key &a, const Key &b)
+{
+    return a.found == b.found &&
+           std::equal(a.channels, a.channels + channel_limit, b.channels, b.channels + channel_limit, same_value);
+}
+
+// Whether a name is among names, each ended by a NUL.
+bool among(const char *name, const char *names, int size)
+{
+    for (int at = 0; at < size; at += static_cast<int>(std::strlen(names + at)) + 1)
+        if (std::strcmp(names + at, name) == 0)
+            return true;
+    return false;
+}
+
+// Says each value besides the channels that going back removes or puts back.
+int say_other_changes(const Key &key, const Copied &copied)
+{
+    int changes = 0;
+    for (int at = 0; at < key.others_size; at += static_cast<int>(std::strlen(key.others + at)) + 1) {
+        if (among(key.others + at, copied.others, copied.others_size))
+            continue;
+        put(stdout, "  ");
+        show_name(stdout, key.others + at);
+        put(stdout, ": removed\n");
+        ++changes;
+    }
+    for (int at = 0; at < copied.others_size; at += static_cast<int>(std::strlen(copied.others + at)) + 1) {
+        if (among(copied.others + at, key.others, key.others_size))
+            continue;
+        put(stdout, "  ");
+        show_name(stdout, copied.others + at);
+        put(stdout, ": put back\n");
+        ++changes;
+    }
+    return changes;
+}
+
+int count_found(const Held *channels)
+{
+    return static_cast<int>(std::count_if(channels, channels + channel_limit, [](const Held &h) { return h.found; }));
+}
+
+// What going back to a copy changes in its view.
+int say_going_back(const Key &key, const Copied &copied)
+{
+    const int channels = count_found(key.channels);
+    if (copied.no_key && key.found == Key::none) {
+        put(stdout, "  no key, as the copy is of none: nothing changes\n");
+        return status_done;
+    }
+    if (copied.no_key) {
+        say(stdout, "  no key: going back removes the key, with its %d channel%s", channels, channels == 1 ? "" : "s");
+        put(stdout, key.others_size > 0 ? " and its other values\n" : "\n");
+        return status_different;
+    }
+    static Held none[channel_limit];
+    if (key.found == Key::none)
+        put(stdout, "  there is no key now: going back makes it as the copy holds it\n");
+    int changes = say_channel_changes(key.found == Key::none ? none : key.channels, copied.channels, "put back");
+    if (key.found != Key::none)
+        changes += say_other_changes(key, copied);
+    if (changes == 0 && key.found != Key::none)
+        put(stdout, "  no channel changes: the key holds the channels that the copy holds\n");
+    return changes > 0 || key.found == Key::none ? status_different : status_done;
+}
+
 }  // namespace
 
 int show_spaces()
@@ -641,4 +517,63 @@ int export_plan(const char *file)
         put(stdout, "\n");
     }
     return finish(status_done);
+}
+
+int show_key(const char *view)
+{
+    static Key key;
+    if (!read_view(view, key) || key.found == Key::failed)
+        return status_failed;
+    return key.found == Key::read ? status_done : status_different;
+}
+
+int show_changes(bool from_copy, const char *view)
+{
+    static Key keys[2];
+    if (from_copy) {
+        static Copied copied;
+        const int whole = read_copy(copied);
+        if (whole != status_done)
+            return whole;
+        if (!read_view(view, keys[0]) || keys[0].found == Key::failed)
+            return status_failed;
+        return finish(say_going_back(keys[0], copied));
+    }
+    static Expected list;
+    bool in_mhz = false;
+    const bool read = read_list(list, in_mhz);
+    if (std::ferror(stdin)) {
+        complain("cannot read the list");
+        return status_failed;
+    }
+    if (!read || in_mhz) {
+        put(stderr, "tunelist: this is no list that tunereg wrote: convert the plan first, then give its list\n");
+        return status_usage;
+    }
+    const int views = read_keys(keys);
+    if (views == 0) {
+        put(stderr, "tunelist: there is no Windows registry here to read\n");
+        return status_failed;
+    }
+    static Held listed[channel_limit];
+    for (int c = 0; c < channel_limit; ++c)
+        listed[c] = held_of(list, c);
+    int changes = 0;
+    for (int v = 0; v < views; ++v) {
+        if (keys[v].found == Key::failed)
+            return status_failed;
+        if (v == 1 && same_channels(keys[0], keys[1]))
+            break;
+        if (views == 1)
+            put(stdout, "The channels that change:\n");
+        else if (same_channels(keys[0], keys[1]))
+            put(stdout, "The channels that change, in both views:\n");
+        else
+            say(stdout, "The channels that change in the %s:\n", keys[v].view);
+        const int n = say_channel_changes(keys[v].channels, listed, "added");
+        if (n == 0)
+            put(stdout, "  none: the key holds these channels already\n");
+        changes += n;
+    }
+    return finish(changes > 0 ? status_different : status_done);
 }

@@ -43,12 +43,17 @@ void write_list(const unsigned long *hz, int count)
 }
 
 // The ways out, one a line as they are typed, for a script to ask which one holds the user's channels.
-void write_ways(const Plan &plan, const Ways &ways)
+void write_ways(const Plan &plan, const Tables &tables, const Ways &ways)
 {
+    // A column's number answers for it where every way is a column as it stands; else the ways are numbered.
+    bool by_column = true;
     for (int i = 0; i < ways.count; ++i) {
-        say_way_options(stdout, plan, ways.ways[i]);
-        put(stdout, "\n");
+        const Way &w = ways.ways[i];
+        by_column = by_column && w.column != 0 && w.take == Take::as_it_stands &&
+                    std::none_of(ways.ways, ways.ways + i, [&w](const Way &x) { return x.column == w.column; });
     }
+    for (int i = 0; i < ways.count; ++i)
+        write_way(stdout, plan, tables, ways.ways[i], by_column ? ways.ways[i].column : i + 1);
 }
 
 // Whether the only reason to refuse the plan is that it is a table, whose column is to be named.
@@ -212,7 +217,7 @@ int convert(const Conversion &conversion)
     if (refused)
         find_all_ways(s, used, column);
     if (conversion.ways && s.ways.count > 0) {
-        write_ways(s.plan, s.ways);
+        write_ways(s.plan, s.tables, s.ways);
         return finish(status_done);
     }
     if (conversion.ways && !refused) {

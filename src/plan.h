@@ -357,7 +357,9 @@ int say_refusals(const Plan &plan, const Tables &tables, const Verdict &verdict,
                  const Ways &ways);
 
 // Writes a way as its user types it, such as /column 3 /as-written; and with what it holds and its channels.
-void say_way_options(std::FILE *to, const Plan &plan, const Way &way);
+// A way for a script to ask among, a line: the number that the user answers with, its options, and what it
+// holds in words, between tabs.
+void write_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &way, int choice);
 void say_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &way);
 
 // Shows a cell's text as tunelist reads it, after its first limit characters cut: its own letters, a blank that

@@ -85,8 +85,8 @@ constexpr Refusal refusals[] = {
     {"holds two frequencies, {}: keep the one of your channel",
      "hold two frequencies each, such as {}: keep the one of your channel on each", status_not_a_frequency,
      of(Value::two_frequencies), none, Why::two_frequencies, true, true, Shows::two},
-    {"is empty", "are empty", status_not_a_frequency, of(Value::empty), none, Why::empty_cell, true, true,
-     Shows::nothing},
+    {"is empty: write the frequency of its channel there", "are empty: write the frequency of each one's channel there",
+     status_not_a_frequency, of(Value::empty), none, Why::empty_cell, true, true, Shows::nothing},
     {"has no column {}", "have no column {}", status_not_a_frequency, none, none, Why::no_column, true, false,
      Shows::column},
     {"does not line up with the table's other rows of frequencies: {}, as where a cell that spans several rows on "
@@ -628,9 +628,33 @@ void say_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &w
     say_way_words(to, plan, tables, way, true);
 }
 
-void say_way_options(std::FILE *to, const Plan &plan, const Way &way)
+void write_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &way, int choice)
 {
+    say(to, "%d\t", choice);
     say_options(to, plan, nullptr, way);
+    put(to, "\t");
+    if (way.column != 0) {
+        say(to, "column %d", way.column);
+        const Text name = header_name(plan, cells_for(tables, way.column), way.column);
+        if (name.begin != nullptr && !empty(name)) {
+            put(to, " (\"");
+            show_cell(to, name, shown_characters);
+            put(to, "\")");
+        }
+        put(to, ", ");
+    }
+    if (way.take == Take::as_written) {
+        put(to, "the frequencies as written");
+        if (way.reading.quantity != Quantity::none) {
+            put(to, ", ");
+            say_meaning(to, way.reading);
+        }
+    } else {
+        say_meaning(to, way.reading);
+    }
+    put(to, " (");
+    say_list(to, way, true);
+    put(to, ")\n");
 }
 
 int status_of(Why why)

@@ -174,7 +174,11 @@ void refuse_row(const Plan &plan, const Cells &cells, int i, const bool *misalig
     // A row above the first row of frequencies, or below the last, that holds nothing like one, such as a title
     // with a band's edges or a channel's number, is the plan's header or its notes.
     const bool outside = cells.first_row <= cells.last_row && (i < cells.first_row || i > cells.last_row);
-    if (outside && !cells.frequency[i] && !near)
+    // But a number alone on a line below the last frequency, such as 21, may be the last channel, mistyped.
+    const bool last_typed = i > cells.last_row && n == 1 && !cells.table && cells.shape.cells_a_row == 0 &&
+                            is_digit(*cell_text(plan, i, c[0]).begin) &&
+                            (c[0].value == Value::below_band || c[0].value == Value::above_band);
+    if (outside && !cells.frequency[i] && !near && !last_typed)
         return;
     // A line of one cell among a table's rows is words, such as a norm's name above a part of the table, where
     // it starts with a letter and holds no number with decimals; one that starts with a digit, or holds such a

@@ -1,11 +1,12 @@
 // tunelist: turns the frequencies of a channel plan, one a line in MHz on standard input, into the list that
 // tunereg reads, on standard output: each frequency in hertz as eight hexadecimal digits a line, in the same
-// order. "tunelist /column N" reads the Nth cell of each row of a table, and "tunelist /columns" names the
-// columns of a table that give a list. "tunelist /show" shows the channels of such a list; "tunelist /check"
-// says whether the TV tuner's key holds exactly its channels, in each registry view that Windows has;
-// "tunelist /export" writes the channels that the key holds as a plan in MHz, and "tunelist /spaces" names the
-// other tuning spaces that a TV program may have used; "tunelist /copy" says whether a file that reg export
-// wrote is a whole copy of the key. "tunelist /?" says how to use it.
+// order. "tunelist /column N" reads the Nth cell of each row of a table, "tunelist /pictures" takes the picture
+// carriers of the channels whose centres, edges or sound carriers a plan gives, and "tunelist /ways" names the
+// ways to take a plan that it refuses as it stands. "tunelist /show" shows the channels of such a list; "tunelist
+// /check" says whether the TV tuner's key holds exactly its channels, in each registry view that Windows has; "tunelist
+// /export" writes the channels that the key holds as a plan in MHz, and "tunelist /spaces" names the other tuning
+// spaces that a TV program may have used; "tunelist /copy" says whether a file that reg export wrote is a whole copy of
+// the key; "tunelist /ask" asks the scripts' questions. "tunelist /?" says how to use it.
 //
 // Options are read in any letter case, as Windows' own commands read them. The exit statuses are in the
 // help text below.
@@ -26,6 +27,10 @@ constexpr char pictures_option[] = "/pictures";
 constexpr char as_written_option[] = "/as-written";
 constexpr char ways_option[] = "/ways";
 constexpr char export_option[] = "/export";
+constexpr char ask_option[] = "/ask";
+constexpr char key_option[] = "/key";
+constexpr char changes_option[] = "/changes";
+constexpr char copy_option[] = "/copy";
 constexpr int decimal_base = 10;
 
 int name_ways()
@@ -43,8 +48,8 @@ struct Option {
     const char *name;
     int (*run)();  // cppcheck-suppress unusedStructMember ; main calls it
 };
-constexpr Option options[] = {{"/show", show_list},  {"/check", check},    {export_option, export_to_output},
-                              {"/copy", check_copy}, {"/ways", name_ways}, {"/spaces", show_spaces},
+constexpr Option options[] = {{"/show", show_list},      {"/check", check},    {export_option, export_to_output},
+                              {copy_option, check_copy}, {"/ways", name_ways}, {"/spaces", show_spaces},
                               {"/plans", show_plans}};
 
 constexpr char usage[] = "use tunelist < mhz.txt > list.txt to convert, tunelist /column N < table.txt > list.txt "
@@ -88,9 +93,18 @@ constexpr char help[] =
     "      decimal comma between tabs, bars or semicolons, and in a plan that writes no decimal point. A\n"
     "      table pasted a cell a line is read as its rows. Where a plan is a table, tunelist tries each\n"
     "      of its columns with the same rules, reads what each holds, and names its picture carriers.\n"
-    "  tunelist /ways < table.txt\n"
-    "      Writes the ways that tunelist names for a plan, one a line, such as /column 3, for a script\n"
-    "      to ask among them.\n"
+    "  tunelist /ways < table.txt > ways.txt\n"
+    "      Writes the ways that tunelist names for a plan, one a line, for a script to ask among them:\n"
+    "      the number that answers for it, its options, such as /column 3, and what it holds, between\n"
+    "      tabs.\n"
+    "  tunelist /ask \"Set these 12 channels?\"\n"
+    "      Asks the question, with (Y/N) after it, and reads the answer: Y or N in either case, yes or\n"
+    "      no, the Hebrew \xD7\x9B\xD7\x9F or \xD7\x9C\xD7\x90, or the letters that the keys Y and N type on a "
+    "Hebrew keyboard,\n"
+    "      \xD7\x98 and \xD7\x9E. Any other answer asks again, three times in all.\n"
+    "  tunelist /ask \"Which of these are your channels?\" ways.txt > way.txt\n"
+    "      Shows the ways of the file that tunelist /ways wrote, and asks which to take: the answer is\n"
+    "      a way's number, or N for none; writes the options of the way taken.\n"
     "  tunelist /plans\n"
     "      Writes the channels of the plans that tunelist knows, a channel a line, with its edges, its\n"
     "      carriers and its centre in MHz, between tabs.\n"
@@ -110,19 +124,30 @@ constexpr char help[] =
     "      that a TV program keeps, or channel values, in each view, with what their names mean. It only\n"
     "      reads the registry.\n"
     "  tunelist /copy < previous-64.reg\n"
-    "      Says whether a file that reg export wrote is a whole copy of the TV tuner's key alone.\n"
+    "      Says whether a file that reg export wrote is a whole copy of the TV tuner's key alone, or\n"
+    "      a copy of no key that set-channels.cmd kept where a view held none.\n"
+    "  tunelist /changes < list.txt\n"
+    "      Names each channel that the list changes from what the key holds, in each view.\n"
+    "  tunelist /changes /copy -64 < previous-64.reg\n"
+    "      Names what putting the copy back would change in the key of its view: -64 or -32 on 64-bit\n"
+    "      Windows, none on 32-bit Windows. Both only read the registry.\n"
+    "  tunelist /key -64\n"
+    "      Says by its exit status whether the view holds the key: 0 where it does, 1 where it does not.\n"
     "\n"
     "Exit status:\n"
     "  0  the plan was converted, the list shown, every view holds exactly the list, the plan\n"
-    "     exported, the ways or the plans written, or the copy is whole\n"
+    "     exported, the ways or the plans written, the copy is whole, nothing changes, the view holds\n"
+    "     the key, or the answer was Y or a way\n"
     "  1  a view does not hold the list, the list sets a channel that cannot be checked, the key holds\n"
-    "     no plan to export, the plan needs no way out, or the copy is not whole\n"
+    "     no plan to export, the plan needs no way out, the copy is not whole, something changes, the\n"
+    "     view holds no key, or the answer was N\n"
     "  2  the input, the output or the registry could not be read or written\n"
     "  3  a line is not a frequency in MHz, such as a channel number, or is a misprint\n"
     "  4  a frequency is 0, or below 40 or above 1002 MHz, where no TV channel lies\n"
     "  5  an empty line comes between two frequencies\n"
     "  6  the plan holds more than 499 frequencies\n"
-    "  7  the plan holds no frequency\n"
+    "  7  the plan holds no frequency, or no answer was one of those asked for, three times, or\n"
+    "     standard input ended before an answer\n"
     "  8  the plan is UTF-16 that cannot be read, or UTF-16 without its mark\n"
     "  9  the command line is not understood, or /show or /check was given a plan in MHz\n"
     "  10 every view holds exactly the list, but a TV program has kept its fine-tuning under another\n"
@@ -217,6 +242,14 @@ int main(int argc, char **argv)
         return option_of(argv[1])->run();
     if (argc == 3 && is_option(argv[1], export_option))
         return export_plan(argv[2]);
+    if ((argc == 3 || argc == 4) && is_option(argv[1], ask_option))
+        return ask(argv[2], argc == 4 ? argv[3] : nullptr);
+    if (argc <= 3 && argc >= 2 && is_option(argv[1], key_option))
+        return show_key(argc == 3 ? argv[2] : nullptr);
+    if (argc == 2 && is_option(argv[1], changes_option))
+        return show_changes(false, nullptr);
+    if ((argc == 3 || argc == 4) && is_option(argv[1], changes_option) && is_option(argv[2], copy_option))
+        return show_changes(true, argc == 4 ? argv[3] : nullptr);
     Conversion conversion{0, Take::as_it_stands, -1, false};
     const int at = read_conversion(argc, argv, conversion);
     if (at < argc) {

@@ -136,6 +136,39 @@ int show_spaces();
 // tunelist /copy < previous-64.reg
 int check_copy();
 
+// tunelist /ask "Set these 12 channels?", a question answered Y or N; with a file that tunelist /ways wrote, a
+// question of which way to take, whose options it writes.
+int ask(const char *question, const char *ways);
+
+// What a key or a copy of it holds of a channel: nothing, a DWORD, or a value of another type.
+struct Held {
+    bool found;
+    unsigned long type;
+    unsigned long size;
+    unsigned long hz;
+};
+constexpr int names_size = 4096;  // room for the names of the values that a key holds besides the channels
+
+// What a copy of the TV tuner's key holds, that going back puts back: each channel's value and the names of the
+// other values; or no key, where the copy is of a view that held none, and going back removes the key.
+struct Copied {
+    bool no_key;
+    Held channels[channel_limit];
+    char others[names_size];  // the names, each ended by a NUL
+    int others_size;          // the bytes used in others
+    int others_left;          // the names that did not fit
+    int keys_below;           // the keys below it that the copy holds
+};
+// Reads a copy from standard input: status_done where it is whole, else the status after saying why.
+int read_copy(Copied &copied);
+
+// tunelist /key -64: whether a view holds the key (status_done), or none (status_different).
+int show_key(const char *view);
+
+// tunelist /changes < list.txt: the channels that the list changes in the key; tunelist /changes /copy -64 <
+// previous-64.reg: what going back to the copy changes in that view.
+int show_changes(bool from_copy, const char *view);
+
 // The channels of a list in hexadecimal hertz, as tunereg and the Registry Editor read it.
 struct Expected {
     unsigned long hz[channel_limit];

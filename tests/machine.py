@@ -237,8 +237,13 @@ class Windows:
                     if not pending:
                         self.test.fail(f"{line!r} waits for an answer that no user was to be asked for: "
                                        f"{shown[-600:]!r}")
-                    proc.stdin.write(pending.pop(0).encode("ascii") + b"\r\n")
-                    proc.stdin.flush()
+                    answer = pending.pop(0)
+                    try:
+                        proc.stdin.write(answer.encode("utf-8") + b"\r\n")
+                        proc.stdin.flush()
+                    except (BrokenPipeError, OSError):
+                        self.test.fail(f"{line!r}: the window closed before the answer {answer!r} could be typed: "
+                                       f"{shown[-600:]!r}")
                 if PRESS_A_KEY in shown:
                     self.test.fail(f"{line!r} waits for a key, typed in a window, where it should return to the "
                                    f"prompt: {shown[-600:]!r}")
@@ -391,17 +396,37 @@ class Windows:
             self.put_folder(folder)
             self.set_views(views)
 
-    def from_explorer(self, name, command_line, answer=None, args=(), answers=None):
+    def from_explorer(self, name, command_line, answer=None, args=(), answers=None, file_size=None):
         """Starts a script as Explorer does, in a cmd.exe of its own whose %cmdcmdline% is the command line given
         (which Wine leaves empty): it must then wait for a key before it ends. answers, where given, are typed in
-        turn, each at the next question that the script asks, such as (Y/N) or (3/4/N); answer is one, for (Y/N);
-        None for both: standard input ends at once, as where no one answers. Where a question is due and the
-        script ends without it, the test fails at once, and says so. What it showed, its status, and whether it
-        waited for the key."""
+        turn, each at the next question that the script asks, such as (Y/N) or (3/4/N), as UTF-8; answer is one,
+        for (Y/N); None for both: standard input ends at once, as where no one answers. Where a question is due
+        and the script ends, or waits for the key at its end, without it, the test fails at once, and says so.
+        file_size, where given, is the most that any program of the script may write to a file, as on a full disk.
+        What it showed, its status, and whether it waited for the key. Under load Wine now and then fails to
+        start a program that the script runs: the folder and the views are put back as they were, and the script
+        started again, up to three times."""
+        for attempt in range(3):
+            folder, views = self.folder_state(), self.snapshot()
+            screen, status, waited = self.explorer_run(name, command_line, answer, args, answers, file_size)
+            if not re.search(r"Can't recognize|ShellExecuteEx failed", screen) or attempt == 2:
+                return screen, status, waited
+            print(f"Wine did not start a program of {name}; starting it again", flush=True)
+            self.put_folder(folder)
+            self.set_views(views)
+
+    def explorer_run(self, name, command_line, answer, args, answers, file_size):
+        def start():
+            if file_size:
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond the limit fails, as on a full disk
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, file_size))
+            if self.as_user:
+                self.as_user()
+
         env = dict(self.env, cmdcmdline=command_line) if command_line else self.env
         proc = subprocess.Popen([self.loader, "cmd", "/c", f"{FOLDER}\\{name}", *args], stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, cwd=self.system32,
-                                preexec_fn=self.as_user)
+                                preexec_fn=start)
         chunks = []
         reader = threading.Thread(target=lambda: chunks.extend(iter(lambda: proc.stdout.read1(65536), b"")))
         reader.start()
@@ -410,12 +435,12 @@ class Windows:
         def until(found):
             """Waits until what the script shows satisfies found, or it ends; whether it is still there."""
             since = time.monotonic()
-            while not found(shown()) and proc.poll() is None:
+            while not found(shown()) and PRESS_A_KEY not in shown() and proc.poll() is None:
                 if time.monotonic() - since > LINE_TIME:
                     break
                 time.sleep(0.05)
             time.sleep(0.5)
-            return proc.poll() is None
+            return found(shown()) and proc.poll() is None
 
         def type_in(text):
             try:
@@ -432,7 +457,7 @@ class Windows:
                 reader.join(TIMEOUT)
                 self.test.fail(f"{name} went on without asking for the answer {text!r}: it shows "
                                f"{common.wine_screen(shown().encode('latin-1')).decode('latin-1')[-800:]!r}")
-            type_in(text.encode("ascii") + b"\r\n")
+            type_in(text.encode("utf-8") + b"\r\n")
         if not pending:
             proc.stdin.close()
         waited = until(lambda screen: PRESS_A_KEY in screen) and command_line is not None

@@ -403,12 +403,12 @@ class Following(OnWindows):
         table's column and a list of one's own, each where its line names it."""
         self.assertIn("& \"$env:ProgramFiles\\tunereg\\set-channels.cmd\"",
                       "\n".join(self.guide.block("Starting a script", 1, "not runnable")))
-        windows.write("mhz.txt", mhz_file(plan(3, "474")))
+        windows.write("mhz.txt", mhz_file(plan(3, "471.25")))
         for index in (0, 2, 3, 4, 5):
             [typed] = self.guide.block("Starting a script", index)
             named = re.findall(r'"(C:\\[^"]+)"', typed)
-            mhz = (plan(3, "474") if not named else plan(5, "114") if "/column" in typed else
-                   plan(8, "650") if "/hex" in typed else plan(6, "306"))
+            mhz = (plan(3, "471.25") if not named else plan(5, "111.25") if "/column" in typed else
+                   plan(8, "647.25") if "/hex" in typed else plan(6, "303.25"))
             if named:  # the plan where the line names it, in a Documents of the name that the guide gives
                 where = windows.unix(named[0])
                 os.makedirs(os.path.dirname(where), exist_ok=True)
@@ -434,14 +434,14 @@ class Following(OnWindows):
         for name in windows.copies():
             windows.remove(name)
         original = windows.set_views({view: full_key(40 + n) for n, view in enumerate(windows.flags, 1)})
-        for mhz in (plan(12, "474"), plan(4, "610")):
+        for mhz in (plan(12, "471.25"), plan(4, "607.25")):
             windows.write("mhz.txt", mhz_file(mhz))
             self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
         screen, status = windows.script("go-back-previous.cmd", answers=["Y"])
         table = self.guide.statuses("Going back", 0)
         if windows.bits == 64:
             self.assertEqual(verdict(screen), table[0])
-        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(12, "474"))) for v, values in original.items()},
+        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(12, "471.25"))) for v, values in original.items()},
                          "going back to before the last run")
         screen, status = windows.script("go-back-original.cmd", "/y")
         self.assertEqual(status, 0, screen)
@@ -511,7 +511,7 @@ class Following(OnWindows):
         the plan that the key holds opened in Notepad (a stand-in that saves it with one line changed), then shown
         and set after the question: only that channel changes, in every view, and the user's mhz.txt stays."""
         mhz = plan(10, "471.25", "8")
-        windows.write("mhz.txt", mhz_file(plan(3, "850")))
+        windows.write("mhz.txt", mhz_file(plan(3, "847.25")))
         self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
         windows.write("mhz.txt", mhz_file(mhz))
         self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
@@ -616,18 +616,18 @@ class Following(OnWindows):
         for name in windows.copies():
             windows.remove(name)
         windows.set_views({view: full_key(60 + n) for n, view in enumerate(windows.flags, 1)})
-        set_last = plan(5, "610")
+        set_last = plan(5, "607.25")
         runs = []
-        for mhz in (plan(20, "474"), set_last):
+        for mhz in (plan(20, "471.25"), set_last):
             windows.write("mhz.txt", mhz_file(mhz))
             self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
             runs.append(windows.views())
         before_last, after = runs
         copies = windows.copies()
-        windows.write("autotune.reg", output(*hex_list(plan(3, "802"))))  # a newer file, not set
+        windows.write("autotune.reg", output(*hex_list(plan(3, "799.25"))))  # a newer file, not set
         clicks = [  # the file, and what the 64-bit view then holds, from what it held
             ("remove-channels-1-to-499.reg", lambda held: set_by(held, [])),
-            ("autotune.reg", lambda held: {**held, **dwords(hex_list(plan(3, "802")))}),
+            ("autotune.reg", lambda held: {**held, **dwords(hex_list(plan(3, "799.25")))}),
             ("previous-32.reg", lambda held: {**held, **before_last["32-bit"]}),  # a copy of the 32-bit view
             ("make-key.reg", lambda held: held),
         ]
@@ -643,7 +643,7 @@ class Following(OnWindows):
                 self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
                 self.assertViews(windows.views(), after, f"undoing {name}")
                 self.assertFiles(windows.copies(), copies, f"undoing {name}")
-                windows.write("autotune.reg", output(*hex_list(plan(3, "802"))))
+                windows.write("autotune.reg", output(*hex_list(plan(3, "799.25"))))
         self.assertIn("previous-32.reg, new-original-32.reg and new-previous-32.reg: the same, but into the 64-bit "
                       "view", self.guide.texts["The .reg files in the folder"])
 

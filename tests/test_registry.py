@@ -115,7 +115,7 @@ class RegistryEditor(unittest.TestCase):
 
 
 
-# The list that the checks compare with: the example plan's twelve channels, 474 to 562 MHz.
+# The list that the checks compare with: the example plan's twelve channels, 471.25 to 559.25 MHz.
 LIST = listing(example(), b"\r\n")
 
 
@@ -177,13 +177,13 @@ CHECKS = [
      view(b"64-bit view", EXACT, b'  It also holds "500", "AutoTune".\r\n') + view(b"32-bit view", EXACT, KEEPS_AUTOTUNE),
      0),
     ("a channel with other data", LIST, values(*channels(c3=b"dword:1d4410c0")), values(*channels()),
-     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 490 MHz."), NO_OTHER)
+     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 487.25 MHz."), NO_OTHER)
      + view(b"32-bit view", EXACT, NO_OTHER), 1),
     ("a fraction of a MHz", LIST, values(*channels(c1=b"dword:1c3d4f20")), values(*channels()),
-     view(b"64-bit view", differences(1, b"Channel 1 is 473.78 MHz: the list sets 474 MHz."), NO_OTHER)
+     view(b"64-bit view", differences(1, b"Channel 1 is 473.78 MHz: the list sets 471.25 MHz."), NO_OTHER)
      + view(b"32-bit view", EXACT, NO_OTHER), 1),
     ("a channel missing", LIST, values(*channels(c5=None), AUTOTUNE), values(*channels(), AUTOTUNE),
-     view(b"64-bit view", differences(1, b"Channel 5 is missing: the list sets 506 MHz."), KEEPS_AUTOTUNE)
+     view(b"64-bit view", differences(1, b"Channel 5 is missing: the list sets 503.25 MHz."), KEEPS_AUTOTUNE)
      + view(b"32-bit view", EXACT, KEEPS_AUTOTUNE), 1),
     ("channels beyond the list", LIST, values(*channels(), b'"13"=dword:21f98280', b'"499"=hex(2):41,00,00,00'),
      values(*channels()),
@@ -194,11 +194,11 @@ CHECKS = [
      values(*channels(c2=b'"1CBABC80"', c4=b"hex:80,e0,ae,1d", c6=b"hex(4):80,04", c7=b"hex(b):80,16,1d,1f,00,00,00,00",
                       c8=b"hex(20):01")),
      values(*channels()),
-     view(b"64-bit view", differences(5, b"Channel 2 is a REG_SZ value, not a DWORD: the list sets 482 MHz.",
-                                      b"Channel 4 is a REG_BINARY value, not a DWORD: the list sets 498 MHz.",
-                                      b"Channel 6 is a DWORD of 2 bytes, not a DWORD: the list sets 514 MHz.",
-                                      b"Channel 7 is a REG_QWORD value, not a DWORD: the list sets 522 MHz.",
-                                      b"Channel 8 is a value of type 32, not a DWORD: the list sets 530 MHz."),
+     view(b"64-bit view", differences(5, b"Channel 2 is a REG_SZ value, not a DWORD: the list sets 479.25 MHz.",
+                                      b"Channel 4 is a REG_BINARY value, not a DWORD: the list sets 495.25 MHz.",
+                                      b"Channel 6 is a DWORD of 2 bytes, not a DWORD: the list sets 511.25 MHz.",
+                                      b"Channel 7 is a REG_QWORD value, not a DWORD: the list sets 519.25 MHz.",
+                                      b"Channel 8 is a value of type 32, not a DWORD: the list sets 527.25 MHz."),
           NO_OTHER) + view(b"32-bit view", EXACT, NO_OTHER), 1),
     ("no key", LIST, None, values(*channels()),
      view(b"64-bit view", NO_KEY_SAID) + view(b"32-bit view", EXACT, NO_OTHER), 1),
@@ -206,17 +206,17 @@ CHECKS = [
     ("a difference in the 32-bit view only", LIST, values(*channels(), AUTOTUNE),
      values(*channels(c3=b"dword:1d4410c0"), b'"13"=dword:21f98280', AUTOTUNE),
      view(b"64-bit view", EXACT, KEEPS_AUTOTUNE)
-     + view(b"32-bit view", differences(2, b"Channel 3 is 491 MHz: the list sets 490 MHz.",
+     + view(b"32-bit view", differences(2, b"Channel 3 is 491 MHz: the list sets 487.25 MHz.",
                                         b"Channel 13 is set to 570 MHz, beyond the list's 12 channels."), KEEPS_AUTOTUNE), 1),
     ("an empty key", LIST, values(), values(),
-     view(b"64-bit view", differences(12, *[b"Channel %d is missing: the list sets %d MHz." % (n, 466 + 8 * n)
+     view(b"64-bit view", differences(12, *[b"Channel %d is missing: the list sets %.2f MHz." % (n, 463.25 + 8 * n)
                                             for n in range(1, 13)]), NO_OTHER) * 1
-     + view(b"32-bit view", differences(12, *[b"Channel %d is missing: the list sets %d MHz." % (n, 466 + 8 * n)
+     + view(b"32-bit view", differences(12, *[b"Channel %d is missing: the list sets %.2f MHz." % (n, 463.25 + 8 * n)
                                               for n in range(1, 13)]), NO_OTHER), 1),
     ("a frequency with a zero after the point", LIST, values(*channels(c1=b"dword:1c13a710", c2=b"dword:1cb29a78")),
      values(*channels()),
-     view(b"64-bit view", differences(2, b"Channel 1 is 471.05 MHz: the list sets 474 MHz.",
-                                      b"Channel 2 is 481.467 MHz: the list sets 482 MHz."), NO_OTHER)
+     view(b"64-bit view", differences(2, b"Channel 1 is 471.05 MHz: the list sets 471.25 MHz.",
+                                      b"Channel 2 is 481.467 MHz: the list sets 479.25 MHz."), NO_OTHER)
      + view(b"32-bit view", EXACT, NO_OTHER), 1),
     # The tuning spaces beside the key, in each view: the check names them, and whether each holds AutoTune.
     # A TV program that kept its fine-tuning under another tuning space, where TS972-1 has none, may use that one.
@@ -232,14 +232,14 @@ CHECKS = [
                                                    b'"TS972-1" (no AutoTune)', tuned_elsewhere=b'"TS1-0" and "TS44-1"'),
      10, {1: [("TS1-0", [AUTOTUNE]), ("TS44-1", [AUTOTUNE])]}),
     ("another tuning space and a difference", LIST, values(*channels(c3=b"dword:1d4410c0")), values(*channels()),
-     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 490 MHz."), NO_OTHER,
+     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 487.25 MHz."), NO_OTHER,
           spaces=b'"TS1-0" (with AutoTune) and "TS972-1" (no AutoTune)', tuned_elsewhere=b'"TS1-0"')
      + view(b"32-bit view", EXACT, NO_OTHER), 1, {0: [("TS1-0", [AUTOTUNE])]}),
     # A view that differs is reported as such, even where the other view holds exactly the list and another tuning
     # space there holds a TV program's fine-tuning: the difference comes first.
     ("a difference in one view, another tuning space in the other", LIST, values(*channels(c3=b"dword:1d4410c0")),
      values(*channels()),
-     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 490 MHz."), NO_OTHER)
+     view(b"64-bit view", differences(1, b"Channel 3 is 491 MHz: the list sets 487.25 MHz."), NO_OTHER)
      + view(b"32-bit view", EXACT, NO_OTHER, spaces=b'"TS1-0" (with AutoTune) and "TS972-1" (no AutoTune)',
             tuned_elsewhere=b'"TS1-0"'), 1, {1: [("TS1-0", [AUTOTUNE])]}),
     ("another tuning space's channel values, and no AutoTune", LIST, values(*channels()), values(*channels()),
@@ -251,12 +251,12 @@ CHECKS = [
     # A list of one's own, in hexadecimal: the lines that set no frequency that can be checked.
     ("a list with a byte-order mark", b"\xef\xbb\xbf" + listing(example()[:2], b"\r\n"), values(*channels(2, c1=None)),
      values(*channels(2, c1=None)),
-     b'The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be checked: "<EF><BB><BF>1C40AA80"\r\n'
+     b'The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be checked: "<EF><BB><BF>%s"\r\n' % example()[0]
      + view(b"64-bit view", differences(1, b"Channel 1 is missing: line 1 of the list sets no frequency that can be "
                                            b"checked."), NO_OTHER)
      + view(b"32-bit view", differences(1, b"Channel 1 is missing: line 1 of the list sets no frequency that can be "
                                            b"checked."), NO_OTHER), 1),
-    ("a digit too few", b"1C40AA8\r\n1CBABC80\r\n", values(b'"1"=dword:1C40AA8', *channels(2)[1:]),
+    ("a digit too few", b"1C40AA8\r\n" + example()[1] + b"\r\n", values(b'"1"=dword:1C40AA8', *channels(2)[1:]),
      values(b'"1"=dword:1C40AA8', *channels(2)[1:]),
      b'The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be checked: "1C40AA8"\r\n'
      + view(b"64-bit view", differences(1, b"Channel 1 is 29.625 MHz: line 1 of the list sets no frequency that can be "
@@ -269,7 +269,7 @@ CHECKS = [
      b"channel.\r\n"
      + view(b"64-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER)
      + view(b"32-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER), 1),
-    ("lower-case digits and a lone CR", b"1c40aa80\r\n1CBABC80\r", values(*channels(2)), values(*channels(2)),
+    ("lower-case digits and a lone CR", example()[0].lower() + b"\r\n" + example()[1] + b"\r", values(*channels(2)), values(*channels(2)),
      view(b"64-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER)
      + view(b"32-bit view", b"exact. The key holds channels 1 to 2 as the list sets them.\r\n", NO_OTHER), 0),
     ("500 lines", listing(common.FREQS[:500], b"\r\n"), values(*dword_lines(common.FREQS[:499])),
@@ -357,14 +357,16 @@ class Check(unittest.TestCase):
             ("fractions of a MHz and the band's edges", dword_lines(fractions), dword_lines(fractions),
              b"471.25\r\n55.25\r\n863.750001\r\n1002\r\n40\r\n", 0, b""),
             ("AutoTune and other values left out", values(*channels(2), AUTOTUNE, b'"500"=dword:00000005'),
-             values(AUTOTUNE, *channels(2), b'"Name"="x"'), b"474\r\n482\r\n", 0,
-             b'tunelist: left out, as no channel: from the key in the 64-bit view "500", "AutoTune"\r\n'
-             b'tunelist: left out, as no channel: from the key in the 32-bit view "AutoTune", "Name"\r\n'),
+             values(AUTOTUNE, *channels(2), b'"Name"="x"'), b"471.25\r\n479.25\r\n", 0,
+             b'tunelist: the key in the 64-bit view also holds "500", "AutoTune", which are no channels: the plan leaves '
+             b'them out, and setting the plan keeps them\r\n'
+             b'tunelist: the key in the 32-bit view also holds "AutoTune", "Name", which are no channels: the plan '
+             b'leaves them out, and setting the plan keeps them\r\n'),
             ("views that differ", values(*channels(c3=b"dword:1d4410c0")), values(*channels()), b"", 1,
-             b"tunelist: the views differ: channel 3 is 491 MHz in the 64-bit view and 490 MHz in the 32-bit view: "
+             b"tunelist: the views differ: channel 3 is 491 MHz in the 64-bit view and 487.25 MHz in the 32-bit view: "
              b"set-channels.cmd sets both views alike, so set your plan again first\r\n"),
             ("a channel more in one view", values(*channels(3)), values(*channels(2)), b"", 1,
-             b"tunelist: the views differ: channel 3 is 490 MHz in the 64-bit view and missing in the 32-bit view: "
+             b"tunelist: the views differ: channel 3 is 487.25 MHz in the 64-bit view and missing in the 32-bit view: "
              b"set-channels.cmd sets both views alike, so set your plan again first\r\n"),
             ("a gap", values(*channels(c5=None)), values(*channels(c5=None)), b"", 1,
              b"tunelist: the key in the 64-bit view has no channel 5 but holds channel 12: a plan sets channels 1 to n "

@@ -15,6 +15,7 @@ changed, are made to fail by another program that holds the file that the next s
 view holds what the step before wrote.
 """
 
+import decimal
 import os
 import re
 import unittest
@@ -31,18 +32,28 @@ PLAN = FOLDER + "\\mhz.txt"  # the plan that set-channels.cmd reads where it is 
 # The first line of what each script prints at its end.
 NOT_CHANGED = "No channel was changed: "
 NOTHING_CHANGED = "Nothing was changed: "
-NOT_Y = "No channel was changed: the answer was not Y."
+NOT_ANSWERED = "No channel was changed: no answer was Y or N."
+ANSWERED_N = "No channel was changed: the answer was N."
+# The answers that a user types for Y and for N: in either case, as words, in Hebrew, and the letters that the keys Y
+# and N type on a Hebrew keyboard.
+YES = ["Y", "y", "yes", "YES", " Yes ", "\u05db\u05df", "\u05d8"]
+NO = ["N", "n", "no", "NO", "\u05dc\u05d0", "\u05de"]
 OTHER_SPACE = "Set and checked under TS972-1, but a TV program keeps its fine-tuning under another tuning space:"
 AUTOTUNE = b'"AutoTune"=hex:01,00,00,00,fe,ff,10,27'
 SCRIPTS = ("set-channels.cmd", "change-channels.cmd", "go-back-previous.cmd", "go-back-original.cmd")
 KEY_PLAN = FOLDER + "\\key-mhz.txt"  # the plan that change-channels.cmd writes and sets
 
 
-def set_and_checked(windows, plan_path=PLAN, column=None):
-    taken = f"column {column} of " if column else ""
+def set_and_checked(windows, plan_path=PLAN):
     if windows.bits == 64:
-        return f'Set and checked: both registry views hold the channels of {taken}"{plan_path}".'
-    return f'Set and checked: the registry holds the channels of {taken}"{plan_path}".'
+        return f'Set and checked: both registry views hold the channels of "{plan_path}".'
+    return f'Set and checked: the registry holds the channels of "{plan_path}".'
+
+
+def in_mhz(text):
+    """A frequency in MHz as tunelist writes it, with no more decimals than it needs: 660.00 as 660."""
+    fixed = f"{decimal.Decimal(text):f}"
+    return fixed.rstrip("0").rstrip(".") if "." in fixed else fixed
 
 
 def table(*columns, header=("Channel", "Name", "Video (MHz)", "Audio (MHz)")):
@@ -99,15 +110,16 @@ class Scripts(OnWindows):
         result = windows.program("tunelist.exe", listing(texts, b"\r\n"), "/show")
         return result.stdout.decode().replace("\r\n", "\n")
 
-    def set_channels(self, windows, mhz, expected=None, args=(), answer="Y", marked=False):
+    def set_channels(self, windows, mhz, expected=None, args=(), answer="Y", marked=False, answers=None):
         """set-channels.cmd for a plan in MHz, written as the folder's mhz.txt, answered Y at its question (or
-        with /y in args, asked none): it must show the channels, say that they are set and checked, end with 0,
-        and leave what expected gives in each view (by default the plan's channels over what each view held).
-        Gives what each view holds then."""
+        with /y in args, asked none; or given answers, typed in turn, the last one yes): it must show the
+        channels, say that they are set and checked, end with 0, and leave what expected gives in each view (by
+        default the plan's channels over what each view held). Gives what each view holds then."""
         before = windows.views()
         windows.write("mhz.txt", mhz_file([m + " !" for m in mhz] if marked else mhz))
         texts = hex_list(mhz)
-        screen, status = windows.script("set-channels.cmd", *args, answers=[answer] if answer else [])
+        answers = answers if answers is not None else [answer] if answer else []
+        screen, status = windows.script("set-channels.cmd", *args, answers=answers)
         self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
         self.assertIn(self.shown_channels(windows, texts), screen)
         if answer:
@@ -119,21 +131,33 @@ class Scripts(OnWindows):
         if expected is None:
             expected = {view: set_by(values, texts) for view, values in before.items()}
         self.assertViews(views, expected, "after set-channels.cmd")
+        self.assertNotIn("The operation completed successfully", screen, "reg's own words are shown")
         self.assertClean(windows, "set-channels.cmd")
+        self.screen = screen
         return views
 
-    def go_back(self, windows, kind, expected, what, args=(), answer="Y"):
+    def go_back(self, windows, kind, expected, what, args=(), answer="Y", changes=None):
+        """A go-back answered Y (or with /y, asked nothing): before its question it names each copy, with what
+        putting it back changes in its view (each view's lines of changes, where given); it ends with 0, leaves
+        what expected gives in each view, and keeps the copies. Gives what it showed."""
         copies = windows.copies()
         screen, status = windows.script(f"go-back-{kind}.cmd", *args, answers=[answer] if answer else [])
         self.assertEqual((verdict(screen), status), (back(windows, kind), 0), screen)
-        for name, view in zip(copy_names(windows, kind), windows.labels.values()):
+        for n, (name, view) in enumerate(zip(copy_names(windows, kind), windows.labels.values())):
             view = "registry" if windows.bits == 32 else view
-            self.assertRegex(screen, rf"\n  {re.escape(name)}, of the {view}, made \S+ \S+")
+            self.assertRegex(screen, rf"\n{re.escape(name)}, of the {view}, made [^\n]+:\n")
+            if changes is not None:
+                self.assertIn(f"{name}, of the {view}, made ", screen)
+                shown = screen.split(f"{name}, of the {view}, made ")[1].split("\n", 1)[1]
+                self.assertEqual(shown[:len(changes[n])], changes[n], f"{what}: what {name} changes")
         if answer:
-            self.assertIn("Put the key back as these copies hold it? (Y/N)", screen)
+            held = "these copies hold" if windows.bits == 64 else "this copy holds"
+            self.assertIn(f"Put the key back as {held} it? (Y/N)", screen)
+        self.assertNotIn("The operation completed successfully", screen, "reg's own words are shown")
         self.assertViews(windows.views(), expected, what)
         self.assertFiles(windows.copies(), copies, f"{what}: the copies")
         self.assertClean(windows, what)
+        return screen
 
     def refused(self, windows, script, *args, why, starts=NOT_CHANGED, answers=(), **kwargs):
         """A run that changes nothing: no view and no copy; it ends with 1, and its screen says why: the words of
@@ -179,6 +203,7 @@ class Scripts(OnWindows):
         self.tables_from_explorer(windows)
         self.changing_channels(windows)
         self.from_explorer(windows)
+        self.a_32_bit_window(windows)
 
     # The groups of runs, each on a state that it makes itself.
 
@@ -193,7 +218,7 @@ class Scripts(OnWindows):
         for kind in ("previous", "original"):  # before the first run there is nothing to go back to
             self.refused(windows, f"go-back-{kind}.cmd", why=f"there is no {copy_names(windows, kind)[0]} in",
                          starts=NOTHING_CHANGED)
-        a, b, c = plan(12, "474"), plan(20, "602.25", "8.25"), plan(7, "810", "7.5")
+        a, b, c = plan(12, "471.25"), plan(20, "602.25", "8.25"), plan(7, "807.25", "7.5")
         after = {name: {view: set_by(values, hex_list(mhz)) for view, values in original.items()}
                  for name, mhz in (("a", a), ("b", b), ("c", c))}
         self.set_channels(windows, a, expected=after["a"])
@@ -204,8 +229,11 @@ class Scripts(OnWindows):
         self.set_channels(windows, c, expected=after["c"], args=("/y",), answer=None)
         self.assertFiles({n: d for n, d in windows.copies().items() if n.startswith("original")}, originals,
                          "the original copies after three runs")
-        # Going back after the shorter C must bring back B's channels 8 to 20.
-        self.go_back(windows, "previous", after["b"], "back to before the last run, after C")
+        # Going back after the shorter C must bring back B's channels 8 to 20, and says so first.
+        views = len(windows.flags)
+        screen = self.go_back(windows, "previous", after["b"], "back to before the last run, after C",
+                              changes=[f"  channel 1: {in_mhz(c[0])} -> {in_mhz(b[0])} MHz\n"] * views)
+        self.assertIn(f"\n  channel 8: {in_mhz(b[7])} MHz, put back\n", screen)
         self.go_back(windows, "previous", after["b"], "back to before the last run, again", args=("/y",), answer=None)
         self.go_back(windows, "original", original, "back to before the first run")
         self.set_channels(windows, a, expected=after["a"])
@@ -215,39 +243,82 @@ class Scripts(OnWindows):
                          "the original copies after going back")
 
     def where_there_was_no_key(self, windows):
-        """With no key at first, going back to before the first run leaves an empty key: no values."""
+        """With no key at first, the copies are copies of no key, which say so; going back to one removes the key
+        again, so that the view holds none, as it did: in every view, and where only one view held none."""
         self.no_copies(windows)
-        self.assertEqual(set(windows.set_views({}).values()), {None})
-        a, b = plan(12, "474"), plan(5, "730")
+        empty = windows.set_views({})
+        self.assertEqual(set(empty.values()), {None})
+        a, b = plan(12, "471.25"), plan(5, "727.25")
         self.set_channels(windows, a, expected=windows.each_view(dwords(hex_list(a))))
+        for name in copy_names(windows, "original") + copy_names(windows, "previous"):
+            self.assertIn(b"; A copy of no key: the registry view held no TV tuner's key", windows.read(name),
+                          f"{name} does not say that it is a copy of no key")
         self.set_channels(windows, b, expected=windows.each_view(dwords(hex_list(b))))
         self.go_back(windows, "previous", windows.each_view(dwords(hex_list(a))), "back to before the last run")
-        self.go_back(windows, "original", windows.each_view({}), "back to before the first run")
+        views = len(windows.flags)
+        self.go_back(windows, "original", empty, "back to before the first run",
+                     changes=["  no key: going back removes the key, with its 12 channels\n"] * views)
+        self.go_back(windows, "original", empty, "back to no key, again",
+                     changes=["  no key, as the copy is of none: nothing changes\n"] * views)
+        if windows.bits == 64:
+            with self.subTest("only the 32-bit view held no key"):
+                self.no_copies(windows)
+                first = windows.set_views({"64-bit": HEAD + AUTOTUNE + b"\r\n"})
+                self.assertIsNone(first["32-bit"])
+                self.set_channels(windows, a, expected={"64-bit": set_by(first["64-bit"], hex_list(a)),
+                                                        "32-bit": dwords(hex_list(a)),
+                                                        "Wow6432Node": dwords(hex_list(a))})
+                self.go_back(windows, "original", first, "back to the key in one view and none in the other",
+                             changes=[f"  channel 1: {in_mhz(a[0])} MHz, removed\n",
+                                      "  no key: going back removes the key, with its 12 channels\n"])
 
     def the_questions(self, windows):
-        """Only Y, or y, goes on: N, another word, or no answer at all changes nothing, in the registry or among
-        the copies; /y, anywhere on the command line, asks nothing."""
+        """Y and N are read as a user types them: in either letter case, as words, in Hebrew, and as the letters
+        that the keys Y and N type on a Hebrew keyboard. Any other answer asks again, three times in all; N, three
+        other answers, or standard input that ends change nothing, in the registry or among the copies; an answer
+        is text, never a command; /y, anywhere on the command line, asks nothing."""
         state, _ = self.a_state_and_its_copies(windows, 11)
-        windows.write("mhz.txt", mhz_file(plan(6, "610")))
-        for answer in ("N", "no", "yes", 'y" & echo broken'):  # an answer in quotes is text, never a command
+        kept = windows.snapshot()
+        mhz = plan(6, "607.25")
+        expected = {v: set_by(values, hex_list(mhz)) for v, values in state.items()}
+        for answers in [[y] for y in YES] + [["maybe", "Y"], ["", "x", "\u05d8"]]:
+            with self.subTest(answers=answers):
+                windows.set_views(kept)
+                self.set_channels(windows, mhz, expected=expected, answers=answers)
+                screen = self.screen
+                self.assertEqual(screen.count("Set these 6 channels? (Y/N)"), len(answers), screen)
+                if len(answers) > 1:
+                    self.assertIn("Answer Y or N.", screen)
+        windows.set_views(kept)
+        windows.write("mhz.txt", mhz_file(mhz))
+        for answer in NO:
             with self.subTest(answer=answer):
-                for script, starts in (("set-channels.cmd", NOT_CHANGED), ("go-back-previous.cmd", NOTHING_CHANGED)):
-                    screen = self.refused(windows, script, why="the answer was not Y", answers=[answer], starts=starts)
-                    self.assertNotIn("\nbroken", screen)
-        for script, said in (("set-channels.cmd", NOT_Y), ("go-back-original.cmd", "Nothing was changed: the answer "
-                                                                                    "was not Y.")):
-            with self.subTest("no answer", script=script):  # standard input at its end
+                for script, said in (("set-channels.cmd", ANSWERED_N),
+                                     ("go-back-previous.cmd", "Nothing was changed: the answer was N.")):
+                    self.refused(windows, script, why=said, answers=[answer], starts=said)
+        for script, said in (("set-channels.cmd", NOT_ANSWERED),
+                             ("go-back-previous.cmd", "Nothing was changed: no answer was Y or N.")):
+            with self.subTest("three answers that are neither", script=script):
+                screen = self.refused(windows, script, why=said, answers=["maybe", "ok", 'y" & echo broken'],
+                                      starts=said)
+                self.assertNotIn("\nbroken", screen)
+                self.assertEqual(screen.count("Answer Y or N."), 2, screen)
+        for script, said in (("set-channels.cmd", NOT_ANSWERED), ("go-back-original.cmd", "Nothing was changed: no "
+                                                                                          "answer was Y or N.")):
+            with self.subTest("no answer", script=script):  # standard input at its end: asked once, not again
                 views, copies = windows.views(), windows.copies()
                 screen, status, _ = windows.from_explorer(script, None)
                 self.assertEqual((verdict(screen), status), (said, 1), screen)
+                self.assertEqual(len(machine.QUESTION.findall(screen)), 1, screen)
                 self.assertViews(windows.views(), views, f"{script} with no answer")
                 self.assertFiles(windows.copies(), copies, f"{script} with no answer")
                 self.assertClean(windows, f"{script} with no answer")
-        with self.subTest("y in lower case, and /y after the plan"):
-            self.set_channels(windows, plan(6, "610"), answer="y",
-                              expected={v: set_by(values, hex_list(plan(6, "610"))) for v, values in state.items()})
-            self.set_channels(windows, plan(6, "610"), args=(f'"{PLAN}"', "/Y"), answer=None,
-                              expected={v: set_by(values, hex_list(plan(6, "610"))) for v, values in state.items()})
+        with self.subTest("going back, answered in Hebrew"):
+            windows.set_views(kept)
+            self.set_channels(windows, mhz, expected=expected, args=("/y",), answer=None)
+            self.go_back(windows, "previous", state, "back, answered \u05db\u05df", answer="\u05db\u05df")
+        with self.subTest("/y after the plan"):
+            self.set_channels(windows, mhz, args=(f'"{PLAN}"', "/Y"), answer=None, expected=expected)
 
     def the_most_channels(self, windows):
         """A plan of exactly 499 channels, for which tunereg ends with 1, the most that it sets: no failure. They lie
@@ -263,7 +334,7 @@ class Scripts(OnWindows):
         copies then."""
         self.no_copies(windows)
         self.full_views(windows, seed)
-        self.set_channels(windows, plan(9, "506"))
+        self.set_channels(windows, plan(9, "503.25"))
         return windows.views(), windows.copies()
 
     def plans_that_change_nothing(self, windows):
@@ -285,7 +356,7 @@ class Scripts(OnWindows):
             ("no column 3", b"2\t474\r\n", (PLAN, "/column", "3"), "line 1 has no column 3: it has 2 cells", None),
             ("column 0", b"2\t474\r\n", (PLAN, "/column", "0"), "the command line is not understood", None),
             ("two plans", b"474\r\n", (PLAN, "other.txt"), "the command line is not understood", None),
-            ("a full disk", mhz_file(plan(9, "506")), (), "cannot write the output(.*\n)*.*could not read the plan or "
+            ("a full disk", mhz_file(plan(9, "503.25")), (), "cannot write the output(.*\n)*.*could not read the plan or "
              "write list.txt", 4),
         ]
         for name, data, args, why, file_size in cases:
@@ -351,7 +422,7 @@ class Scripts(OnWindows):
         for folder, why in folders:
             where = windows.unpack(folder)
             with open(os.path.join(where, "mhz.txt"), "wb") as f:
-                f.write(mhz_file(plan(3, "474")))
+                f.write(mhz_file(plan(3, "471.25")))
             for script in SCRIPTS:
                 with self.subTest(folder=folder, script=script):
                     files = sorted(os.listdir(where))
@@ -369,7 +440,7 @@ class Scripts(OnWindows):
             # Typed by its short (8.3) name, the tunereg folder is still the one in Program Files.
             [(_, short, _)] = windows.cmd([f'for %f in ("{FOLDER}") do @echo %~sf'])
             self.assertNotEqual(short, FOLDER)
-            windows.write("mhz.txt", mhz_file(plan(3, "474")))
+            windows.write("mhz.txt", mhz_file(plan(3, "471.25")))
             screen, status = windows.script("set-channels.cmd", "/y", folder=short)
             self.assertEqual((verdict(screen), status), (set_and_checked(windows, short + "\\mhz.txt"), 0), screen)
             screen, status = windows.script("go-back-previous.cmd", "/y", folder=short)
@@ -384,7 +455,7 @@ class Scripts(OnWindows):
         """A previous copy held open by another program, in each view: no channel and no copy changes, and the
         screen says so. Once the copy is free, the same plan is set."""
         state, _ = self.a_state_and_its_copies(windows, 7)
-        windows.write("mhz.txt", mhz_file(plan(4, "730")))
+        windows.write("mhz.txt", mhz_file(plan(4, "727.25")))
         for held in copy_names(windows, "previous"):
             with self.subTest(held=held):
                 copies = windows.copies()
@@ -410,8 +481,8 @@ class Scripts(OnWindows):
             self.assertEqual((verdict(screen)[:len(NOT_CHANGED)], status), (NOT_CHANGED, 1), screen)
             self.assertFiles(windows.copies(), copies, "after a run that found a copy aside")
             self.assertClean(windows, "a run that found a copy aside")
-        self.set_channels(windows, plan(4, "730"),
-                          expected={view: set_by(values, hex_list(plan(4, "730"))) for view, values in state.items()})
+        self.set_channels(windows, plan(4, "727.25"),
+                          expected={view: set_by(values, hex_list(plan(4, "727.25"))) for view, values in state.items()})
 
     def a_copy_cut_short_at_export(self, windows):
         """reg export cut short, as on a full disk: the copy is not whole, and the run stops before any change,
@@ -422,7 +493,7 @@ class Scripts(OnWindows):
                 if first:
                     self.no_copies(windows)
                 state, copies = self.full_views(windows, 23), windows.copies()  # a key whose copy is long
-                windows.write("mhz.txt", mhz_file(plan(5, "474")))
+                windows.write("mhz.txt", mhz_file(plan(5, "471.25")))
                 screen, status = windows.script("set-channels.cmd", "/y", file_size=8192)
                 self.assertEqual((verdict(screen), status), (
                     "No channel was changed: a copy of the key could not be made, checked or named. The lines above "
@@ -433,22 +504,22 @@ class Scripts(OnWindows):
                 self.assertClean(windows, "a copy cut short")
 
     def a_damaged_make_key(self, windows):
-        """No key at first, and a make-key.reg that makes none: no view gets the list, and no copy is left that
-        is not a whole copy of an empty key. Once make-key.reg is mended, a run keeps the true original."""
+        """No key at first, and a make-key.reg that does not import: no view gets the list, and no copy is left.
+        A make-key.reg that makes no key changes nothing either: the copies are of no key, and the channels are
+        set all the same. Once make-key.reg is mended, going back to the original copies removes the key."""
         self.no_copies(windows)
-        windows.set_views({})
-        for name, data in {"no registry file": b"make the key\r\n", "a head and no key": HEAD.split(b"[")[0]}.items():
-            with self.subTest(name):
-                windows.write("make-key.reg", data)
-                windows.write("mhz.txt", mhz_file(plan(12, "474")))
-                screen, status = windows.script("set-channels.cmd", "/y")
-                self.assertEqual((verdict(screen)[:len(NOT_CHANGED)], status), (NOT_CHANGED, 1), screen)
-                self.assertEqual(set(windows.views().values()), {None}, screen)
-                self.assertEqual([n for n in windows.files() if COPIES.fullmatch(n) or NEW_COPIES.fullmatch(n)], [])
-                self.assertClean(windows, f"set-channels.cmd with {name} as make-key.reg")
+        empty = windows.set_views({})
+        windows.write("make-key.reg", b"make the key\r\n")
+        windows.write("mhz.txt", mhz_file(plan(12, "471.25")))
+        screen, status = windows.script("set-channels.cmd", "/y")
+        self.assertEqual((verdict(screen)[:len(NOT_CHANGED)], status), (NOT_CHANGED, 1), screen)
+        self.assertEqual(set(windows.views().values()), {None}, screen)
+        self.assertEqual([n for n in windows.files() if COPIES.fullmatch(n) or NEW_COPIES.fullmatch(n)], [])
+        self.assertClean(windows, "set-channels.cmd with a make-key.reg that does not import")
+        windows.write("make-key.reg", HEAD.split(b"[")[0])
+        self.set_channels(windows, plan(12, "471.25"), expected=windows.each_view(dwords(hex_list(plan(12, "471.25")))))
         windows.restore("make-key.reg")
-        self.set_channels(windows, plan(12, "474"), expected=windows.each_view(dwords(hex_list(plan(12, "474")))))
-        self.go_back(windows, "original", windows.each_view({}), "back to before the first run")
+        self.go_back(windows, "original", empty, "back to before the first run")
 
     def an_import_that_fails(self, windows):
         """An import that fails after the copies are made: the verdict names the view that was changed and the way
@@ -456,7 +527,7 @@ class Scripts(OnWindows):
         the second, an autotune.reg that another program holds from the moment the first view holds the plan."""
         state, _ = self.a_state_and_its_copies(windows, 13)
         windows.write("remove-channels-1-to-499.reg", b"not a registry file\r\n")
-        windows.write("mhz.txt", mhz_file(plan(3, "602")))
+        windows.write("mhz.txt", mhz_file(plan(3, "599.25")))
         screen, status = windows.script("set-channels.cmd", "/y")
         first = "64-bit view" if windows.bits == 64 else "registry"
         self.assertEqual((verdict(screen), status), (f"The {first} was changed, but not set: reg could not import a "
@@ -466,7 +537,7 @@ class Scripts(OnWindows):
         self.go_back(windows, "previous", state, "back after an import that failed")
         if windows.bits == 32:
             return
-        mhz = plan(3, "618")
+        mhz = plan(3, "615.25")
         windows.write("mhz.txt", mhz_file(mhz))
         with windows.held("autotune.reg", until=("64-bit", "1", hex_list(mhz)[0].decode())):
             screen, status = windows.script("set-channels.cmd", "/y")
@@ -483,8 +554,8 @@ class Scripts(OnWindows):
         other copies can go back instead; and set-channels.cmd still sets the channels."""
         self.no_copies(windows)
         self.full_views(windows, 9)
-        self.set_channels(windows, plan(9, "506"), args=("/y",), answer=None)
-        self.set_channels(windows, plan(3, "602"), args=("/y",), answer=None)
+        self.set_channels(windows, plan(9, "503.25"), args=("/y",), answer=None)
+        self.set_channels(windows, plan(3, "599.25"), args=("/y",), answer=None)
         other = {"previous": "original", "original": "previous"}
         for kind in ("previous", "original"):
             for name in copy_names(windows, kind):
@@ -524,8 +595,8 @@ class Scripts(OnWindows):
                             self.refused(windows, f"go-back-{kind}.cmd", "/y", starts=NOTHING_CHANGED,
                                          why=f"No {other[kind]} copy is whole either.")
                             views = windows.views()
-                            self.set_channels(windows, plan(3, "602"), args=("/y",), answer=None,
-                                              expected={v: set_by(values, hex_list(plan(3, "602")))
+                            self.set_channels(windows, plan(3, "599.25"), args=("/y",), answer=None,
+                                              expected={v: set_by(values, hex_list(plan(3, "599.25")))
                                                         for v, values in views.items()})
                         finally:  # the originals stay as they were; the previous ones are made anew
                             for copy_name, data in ((name, good), (other_name, other_good)):
@@ -538,7 +609,7 @@ class Scripts(OnWindows):
         the 32-bit view held once the 64-bit view holds its copy's channels, which leaves only the 64-bit view
         back. Each verdict says so, and going back again gives the state of the copies."""
         state, _ = self.a_state_and_its_copies(windows, 21)
-        self.set_channels(windows, plan(4, "746"))
+        self.set_channels(windows, plan(4, "743.25"))
         first = copy_names(windows, "previous")[0]
         view = "64-bit" if windows.bits == 64 else "one view"
         with windows.held(first, until=(view, None, "none")):
@@ -549,7 +620,7 @@ class Scripts(OnWindows):
         self.assertIsNone(windows.views()[view], "the key is there after it was removed")
         self.go_back(windows, "previous", state, "back, after a go-back that stopped midway")
         if windows.bits == 64:
-            self.set_channels(windows, plan(4, "746"))
+            self.set_channels(windows, plan(4, "743.25"))
             now = windows.views()
             channel_1 = state["64-bit"]["1"][1][2:]
             with windows.held("previous-32.reg", until=("64-bit", "1", channel_1)):
@@ -569,12 +640,12 @@ class Scripts(OnWindows):
         os.makedirs(documents, exist_ok=True)
         elsewhere = r"C:\users\Public\Documents\TV plans\cable plan.txt"
         with open(os.path.join(documents, "cable plan.txt"), "wb") as f:
-            f.write(mhz_file(plan(6, "306")))
-        windows.write("mhz.txt", mhz_file(plan(3, "474")))  # not the one named
+            f.write(mhz_file(plan(6, "303.25")))
+        windows.write("mhz.txt", mhz_file(plan(3, "471.25")))  # not the one named
         before = windows.views()
         screen, status = windows.script("set-channels.cmd", f'"{elsewhere}"', answers=["Y"])
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, elsewhere), 0), screen)
-        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(6, "306"))) for v, values in before.items()},
+        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(6, "303.25"))) for v, values in before.items()},
                          "a plan in another folder")
         # A plan named by a path from the window's folder.
         screen, status = windows.script("set-channels.cmd", r'"TV plans\cable plan.txt"', "/y",
@@ -582,37 +653,37 @@ class Scripts(OnWindows):
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, elsewhere), 0), screen)
         # A name without a folder is in the window's folder, not in the tunereg folder.
         with open(os.path.join(documents, "mhz.txt"), "wb") as f:
-            f.write(mhz_file(plan(8, "514")))
+            f.write(mhz_file(plan(8, "511.25")))
         own_plan = r"C:\users\Public\Documents\TV plans\mhz.txt"
         screen, status = windows.script("set-channels.cmd", "mhz.txt", "/y", cwd=documents)
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, own_plan), 0), screen)
-        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(8, "514"))) for v, values in before.items()},
+        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(8, "511.25"))) for v, values in before.items()},
                          "a plan named without its folder, from the window's folder")
         # A table's column.
-        windows.write("table.txt", b"".join(b"%d\t%s MHz\tx\r\n" % (n, m.encode()) for n, m in enumerate(plan(5, "114"), 2)))
+        windows.write("table.txt", b"".join(b"%d\t%s MHz\tx\r\n" % (n, m.encode()) for n, m in enumerate(plan(5, "111.25"), 2)))
         screen, status = windows.script("set-channels.cmd", f'"{FOLDER}\\table.txt"', "/column", "2", "/y")
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, FOLDER + "\\table.txt"), 0), screen)
-        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(5, "114"))) for v, values in before.items()},
+        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(5, "111.25"))) for v, values in before.items()},
                          "a table's second column")
         windows.remove("table.txt")
         # A list of one's own: set and checked as it stands, and its bad lines named by the check.
         own = os.path.join(documents, "own list.txt")
         own_path = r"C:\users\Public\Documents\TV plans\own list.txt"
         with open(own, "wb") as f:
-            f.write(listing(hex_list(plan(8, "650")), b"\r\n"))
+            f.write(listing(hex_list(plan(8, "647.25")), b"\r\n"))
         screen, status = windows.script("set-channels.cmd", "/hex", f'"{own_path}"', answers=["Y"])
         self.assertEqual((verdict(screen), status), (set_and_checked(windows, own_path), 0), screen)
-        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(8, "650"))) for v, values in before.items()},
+        self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(8, "647.25"))) for v, values in before.items()},
                          "a list of one's own")
         with open(own, "wb") as f:
-            f.write(b"1C40AA8\r\n" + listing(hex_list(plan(2, "482")), b"\r\n"))
+            f.write(b"1C40AA8\r\n" + listing(hex_list(plan(2, "479.25")), b"\r\n"))
         screen, status = windows.script("set-channels.cmd", "/hex", f'"{own_path}"', "/y")
         self.assertEqual((verdict(screen), status), ("The channels were imported, but the check above finds that a "
                                                      "view does not hold them exactly.", 3), screen)
         self.assertIn('The list: line 1 is not eight hexadecimal digits, so channel 1 cannot be checked: "1C40AA8"',
                       screen)
         with open(own, "wb") as f:
-            f.write(b"\r\n" + listing(hex_list(plan(2, "482")), b"\r\n"))
+            f.write(b"\r\n" + listing(hex_list(plan(2, "479.25")), b"\r\n"))
         self.refused(windows, "set-channels.cmd", "/hex", f'"{own_path}"', why="sets no channel: its first line is empty")
         self.assertClean(windows, "plans elsewhere")
 
@@ -623,7 +694,7 @@ class Scripts(OnWindows):
         the verdict is the usual one. Another tuning space that holds channel values only gets a note under it."""
         self.no_copies(windows)
         windows.set_views({})
-        mhz = plan(6, "530")
+        mhz = plan(6, "527.25")
         label = {"64-bit": "64-bit view", "32-bit": "32-bit view", "one view": "registry"}
         for view in windows.flags:
             with self.subTest(view=view):
@@ -656,6 +727,21 @@ class Scripts(OnWindows):
                     windows.set_space(view, "TS1-0", None)
             self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
             self.assertIn('TVAutoTune holds "TS1-0" (with AutoTune) and "TS972-1" (with AutoTune).', screen)
+        with self.subTest("a difference and another tuning space"):
+            # The difference is the verdict, not the other tuning space: the channels are not set as the list has it.
+            view = list(windows.flags)[0]
+            documents = windows.unix(r"C:\users\Public\Documents")
+            os.makedirs(documents, exist_ok=True)
+            with open(os.path.join(documents, "own.txt"), "wb") as f:
+                f.write(b"1C40AA8\r\n" + listing(hex_list(mhz[:2]), b"\r\n"))
+            windows.set_space(view, "TS1-0", [AUTOTUNE])
+            try:
+                screen, status = windows.script("set-channels.cmd", "/hex", r'"C:\users\Public\Documents\own.txt"',
+                                                "/y")
+            finally:
+                windows.set_space(view, "TS1-0", None)
+            self.assertEqual((verdict(screen), status), ("The channels were imported, but the check above finds that a "
+                                                         "view does not hold them exactly.", 3), screen)
         with self.subTest("another tuning space with channel values only"):
             view = list(windows.flags)[-1]
             windows.set_space(view, "TS1-0", [b'"%d"=dword:%s' % (n, t) for n, t in enumerate(hex_list(mhz), 1)])
@@ -684,103 +770,179 @@ class Scripts(OnWindows):
         self.assertViews(windows.views(), views, "the exported plan, set again")
 
     def tables_from_explorer(self, windows):
-        """A plan pasted from a page as a table, with its header, started as Explorer starts the script: where one
-        column gives a list, its channels are shown with the column named, and the one question is asked; where two
-        do (a picture and a sound carrier), the script asks which, then shows that column's channels and asks. Every
-        other answer changes nothing; /y with a table takes no column and names the command line to type; a
-        /column typed on the command line asks no column."""
+        """Plans that tunelist can read in more than one way, started as Explorer starts the script. A table with one
+        column of picture carriers, beside its sound carriers or not, is read so, and the one question asked. A plan
+        of channels' centres, or a table of two columns of no published plan, has the script show each way with
+        what it holds and say that an analog tuner needs the picture carriers, then ask which, then show the
+        channels and ask again. Nothing on the screen asks for an option or a command line. Every other answer
+        changes nothing; /y takes no way and names the command line to type, which then sets the channels; a way
+        typed on the command line asks none."""
         line = r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\set-channels.cmd" '
         state, copies = self.a_state_and_its_copies(windows, 23)
         numbers = [str(n) for n in range(21, 27)]
-        picture, sound = plan(6, "471.25"), plan(6, "477.75")
+        picture, sound, centres = plan(6, "471.25"), plan(6, "477.75"), plan(6, "474")
+        own_a, own_b = plan(6, "470.5", "8.5"), plan(6, "475.5", "8.5")
         names = ["Kan 11", "Keshet 12", "Reshet 13", "Now 14", "i24", "Knesset"]
         one = table(numbers, names, picture, header=("Channel", "Name", "MHz"))
         two = table(numbers, names, picture, sound)
+        own = table(numbers, names, own_a, own_b, header=("Channel", "Name", "A", "B"))
         after = {key: {v: set_by(values, hex_list(mhz)) for v, values in state.items()}
-                 for key, mhz in (("picture", picture), ("sound", sound))}
-
+                 for key, mhz in (("picture", picture), ("centres", centres), ("a", own_a), ("b", own_b))}
         kept = windows.snapshot()
-        none_of_them = NOT_CHANGED + "the answer was none of the columns 3/4."
+        tuner = ("tunelist can read your plan in these ways. An analog tuner tunes to the picture carrier of each\n"
+                 "channel: take the way that gives the picture carriers of your channels.\n")
+        centre_ways = tuner + ("  1: the picture carriers of CCIR channels E21 to E26 (6 channels, 471.25, 479.25, 487.25 "
+                               "... 511.25 MHz)\n"
+                               "  2: the frequencies as written, the centres of CCIR channels E21 to E26 (6 channels, "
+                               "474, 482, 490 ... 514 MHz)\n"
+                               "Which of these are your channels? (1/2/N) ")
+        own_ways = tuner + ('  3: column 3 ("A"), frequencies of no published plan (6 channels, 470.5, 479, 487.5 ... '
+                            '513 MHz)\n'
+                            '  4: column 4 ("B"), frequencies of no published plan (6 channels, 475.5, 484, 492.5 ... '
+                            '518 MHz)\n'
+                            "Which of these are your channels? (3/4/N) ")
+        no_way = NOT_CHANGED + "no answer was the number of one of the ways."
 
         def run(data, answers, args=()):
             windows.write("mhz.txt", data)
             windows.set_views(kept)
             screen, status, waited = windows.from_explorer("set-channels.cmd", line, answers=answers, args=args)
             self.assertTrue(waited, f"the script did not wait for a key at its end: {screen[-300:]}")
-            return screen.split(PRESS_A_KEY)[0], status
+            screen = screen.split(PRESS_A_KEY)[0]
+            self.assertNotRegex(screen, r"/column|/pictures|/as-written|command line",
+                                "started from Explorer, the script asks for an option")
+            self.assertClean(windows, f"a plan answered {answers}")
+            return screen, status
 
-        with self.subTest("one column gives a list"):
-            screen, status = run(one, ["Y"])
-            self.assertEqual((verdict(screen), status), (set_and_checked(windows, column=3), 0), screen)
-            self.assertIn('take the frequencies with /column 3 ("MHz"): 6 channels, 471.25 to 511.25 MHz', screen)
-            self.assertIn("Your plan is a table, and its column 3 holds these channels:\n"
-                          + self.shown_channels(windows, hex_list(picture)), screen)
-            self.assertNotIn("Which column", screen)
-            self.assertViews(windows.views(), after["picture"], "the one column that gives a list")
-        for answers, column, said in ((["3", "Y"], 3, None), (["4", "y"], 4, None), (["4", "N"], None, NOT_Y),
-                                      (["5"], None, none_of_them), (["N"], None, none_of_them),
-                                      (["3 & echo broken"], None, none_of_them)):
-            with self.subTest("two columns give a list", answers=answers):
-                screen, status = run(two, answers)
-                self.assertIn("Which column holds your channels? (3/4/N)", screen)
-                self.assertIn('  /column 3 ("Video (MHz)"): 6 channels, 471.25, 479.25, 487.25 ... 511.25 MHz\n'
-                              '  /column 4 ("Audio (MHz)"): 6 channels, 477.75, 485.75, 493.75 ... 517.75 MHz\n', screen)
+        for name, data in (("one column gives a list", one), ("a picture and a sound carrier", two)):
+            with self.subTest(name):
+                screen, status = run(data, ["Y"])
+                self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
+                self.assertIn("tunelist reads your plan in one way only, which gives these channels:\n"
+                              + self.shown_channels(windows, hex_list(picture)), screen)
+                self.assertNotIn("Which of these", screen)
+                self.assertViews(windows.views(), after["picture"], name)
+        for data, ways, answers, taken, said in (
+                (mhz_file(centres), centre_ways, ["1", "Y"], "picture", None),
+                (mhz_file(centres), centre_ways, ["2", "y"], "centres", None),
+                (mhz_file(centres), centre_ways, ["x", "1", "\u05d8"], "picture", None),
+                (mhz_file(centres), centre_ways, ["1", "N"], None, ANSWERED_N),
+                (mhz_file(centres), centre_ways, ["N"], None, NOT_CHANGED + "the answer was N, none of the ways."),
+                (mhz_file(centres), centre_ways, ["5", "x", "1 & echo broken"], None, no_way),
+                (own, own_ways, ["4", "Y"], "b", None),
+                (own, own_ways, ["3", "Y"], "a", None),
+                (own, own_ways, ["1", "2", "5"], None, no_way)):
+            with self.subTest("more than one way", answers=answers, ways=ways[len(tuner):][:40]):
+                screen, status = run(data, answers)
+                self.assertIn(ways, screen)
                 self.assertNotIn("\nbroken", screen)
-                if column:
-                    mhz = picture if column == 3 else sound
-                    self.assertEqual((verdict(screen), status), (set_and_checked(windows, column=column), 0), screen)
-                    self.assertIn(f"Your plan is a table, and its column {column} holds these channels:\n"
-                                  + self.shown_channels(windows, hex_list(mhz)), screen)
-                    self.assertViews(windows.views(), after["picture" if column == 3 else "sound"], f"answered {answers}")
+                if taken:
+                    self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
+                    self.assertIn("The channels of the way that you chose:\n"
+                                  + self.shown_channels(windows, hex_list({"picture": picture, "centres": centres,
+                                                                           "a": own_a, "b": own_b}[taken])), screen)
+                    self.assertViews(windows.views(), after[taken], f"answered {answers}")
                 else:
                     self.assertEqual((verdict(screen), status), (said, 1), screen)
                     self.assertViews(windows.views(), state, f"answered {answers}")
-                self.assertClean(windows, f"a table answered {answers}")
         with self.subTest("no answer at all"):
-            windows.write("mhz.txt", two)
+            windows.write("mhz.txt", mhz_file(centres))
             windows.set_views(kept)
             screen, status, _ = windows.from_explorer("set-channels.cmd", None)
-            self.assertEqual((verdict(screen), status), (none_of_them, 1), screen)
-            self.assertViews(windows.views(), state, "a table with no answer")
-        with self.subTest("/y and no /column"):
-            windows.write("mhz.txt", two)
+            self.assertEqual((verdict(screen), status), (no_way, 1), screen)
+            self.assertViews(windows.views(), state, "ways with no answer")
+        with self.subTest("/y and no way"):
+            windows.write("mhz.txt", mhz_file(centres))
             windows.set_views(kept)
-            self.refused(windows, "set-channels.cmd", "/y", why=(
-                "No channel was changed: the plan is a table, and /y asks nothing, so the script takes no column "
-                "of it.\nName the column of your channels, one of 3/4, on the command line, such as:\n"
-                f'  "{FOLDER}\\set-channels.cmd" "{PLAN}" /column 3 /y'))
-        with self.subTest("/column typed"):
-            windows.write("mhz.txt", two)
-            screen, status = windows.script("set-channels.cmd", "mhz.txt", "/column", "4", answers=["Y"],
-                                            cwd=windows.folder)
-            self.assertEqual((verdict(screen), status), (set_and_checked(windows, PLAN), 0), screen)
-            self.assertNotIn("Which column", screen)
+            typed = f'"{FOLDER}\\set-channels.cmd" "{PLAN}" /pictures /y'
+            screen = self.refused(windows, "set-channels.cmd", "/y", why=(
+                "No channel was changed: tunelist can read the plan in more than one way, and /y asks nothing, so "
+                "the script takes none. tunelist names the ways:\n"))
+            self.assertIn("  /pictures: the picture carriers of CCIR channels E21 to E26", screen)
+            self.assertIn("Name the way of your channels on the command line, such as:\n  " + typed + "\n", screen)
+            # The command line as the screen gives it sets the picture carriers.
+            [(_, screen, status)] = windows.cmd([typed])
+            self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
+            self.assertViews(windows.views(), after["picture"], "the command line that /y named")
+        with self.subTest("a way typed"):
+            for data, args, taken in ((own, ("mhz.txt", "/column", "4"), "b"), (mhz_file(centres), ("mhz.txt",
+                                      "/as-written"), "centres"), (mhz_file(centres), ("mhz.txt", "/pictures", "ccir"),
+                                                                   "picture")):
+                windows.write("mhz.txt", data)
+                windows.set_views(kept)
+                screen, status = windows.script("set-channels.cmd", *args, answers=["Y"], cwd=windows.folder)
+                self.assertEqual((verdict(screen), status), (set_and_checked(windows, PLAN), 0), screen)
+                self.assertNotIn("Which of these", screen)
+                self.assertViews(windows.views(), after[taken], f"set-channels.cmd {' '.join(args)}")
         windows.remove("mhz.txt")
 
     def changing_channels(self, windows):
         """change-channels.cmd, started as Explorer starts it: the plan that the key holds, in key-mhz.txt, opened in
-        Notepad (a stand-in that saves it changed), then set as set-channels.cmd sets it, after its question. Where
-        the key holds no plan that can be changed (views that differ), nothing is written, opened or set, and the
-        user's own plan stays as it was."""
+        Notepad (a stand-in that saves it changed), then set as set-channels.cmd sets it, after showing only the
+        channels that change and its question; then a note says that mhz.txt still holds the old plan, and which
+        file to keep. Where the key holds no plan that can be changed (views that differ), or the plan cannot be
+        written whole, nothing is written, opened or set, and the user's own plan stays as it was."""
         line = r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\change-channels.cmd" '
-        mhz = plan(6, "474")
+        mhz = plan(6, "471.25")
         self.set_channels(windows, mhz, args=("/y",), answer=None)
         users_plan = windows.read("mhz.txt")
-        changed = mhz[:2] + ["491.25"] + mhz[3:]
-        opened = windows.notepad(mhz_file(changed))
-        before = windows.views()
-        full, status, waited = windows.from_explorer("change-channels.cmd", line, answers=["Y"])
-        screen = full.split(PRESS_A_KEY)[0]
-        self.assertTrue(waited, f"change-channels.cmd did not wait for a key at its end: {full[-300:]}")
-        self.assertEqual(full.count(PRESS_A_KEY), 1, f"change-channels.cmd did not wait once at its end: {full}")
-        self.assertEqual((verdict(screen), status), (set_and_checked(windows, KEY_PLAN), 0), screen)
-        self.assertEqual(opened(), KEY_PLAN, "Notepad was not given key-mhz.txt")
-        self.assertIn(self.shown_channels(windows, hex_list(changed)) + "Set these 6 channels? (Y/N)", screen)
-        self.assertViews(windows.views(), {v: set_by(values, hex_list(changed)) for v, values in before.items()},
-                         "after changing one channel")
-        self.assertEqual((windows.read("mhz.txt"), windows.read("key-mhz.txt")), (users_plan, mhz_file(changed)))
-        self.assertClean(windows, "change-channels.cmd")
+        note = ("Note: mhz.txt in the tunereg folder still holds other channels, and set-channels.cmd started on its "
+                "own\nsets mhz.txt: it would undo this change. To keep the change, copy key-mhz.txt over mhz.txt, as "
+                "the\nguide's \"Changing one channel\" says.\n")
+        for name, changed, shown in (
+                ("one channel changed", mhz[:2] + ["491.25"] + mhz[3:], "  channel 3: 487.25 -> 491.25 MHz\n"),
+                ("one added and one changed", mhz[:5] + ["519.25", "527.25"],
+                 "  channel 6: 511.25 -> 519.25 MHz\n  channel 7: 527.25 MHz, added\n"),
+                ("one removed", mhz[:5], "  channel 6: 511.25 MHz, removed\n")):
+            with self.subTest(name):
+                self.set_channels(windows, mhz, args=("/y",), answer=None)
+                windows.write("mhz.txt", users_plan)
+                opened = windows.notepad(mhz_file(changed))
+                before = windows.views()
+                full, status, waited = windows.from_explorer("change-channels.cmd", line, answers=["Y"])
+                screen = full.split(PRESS_A_KEY)[0]
+                self.assertTrue(waited, f"change-channels.cmd did not wait for a key at its end: {full[-300:]}")
+                self.assertEqual(full.count(PRESS_A_KEY), 1, f"change-channels.cmd did not wait once at its end: {full}")
+                self.assertEqual((verdict(screen), status), (set_and_checked(windows, KEY_PLAN), 0), screen)
+                self.assertEqual(opened(), KEY_PLAN, "Notepad was not given key-mhz.txt")
+                views = "The channels that change, in both views:\n" if windows.bits == 64 else "The channels that change:\n"
+                self.assertIn(views + shown + f"Set these {len(changed)} channels? (Y/N)", screen)
+                self.assertIn(note, screen)
+                self.assertViews(windows.views(), {v: set_by(values, hex_list(changed)) for v, values in before.items()},
+                                 f"after change-channels.cmd, {name}")
+                self.assertEqual((windows.read("mhz.txt"), windows.read("key-mhz.txt")), (users_plan, mhz_file(changed)))
+                self.assertClean(windows, "change-channels.cmd")
+        with self.subTest("nothing changed in Notepad"):
+            windows.write("mhz.txt", mhz_file(mhz[:5]))
+            opened = windows.notepad(None)
+            views = windows.views()
+            full, status, _ = windows.from_explorer("change-channels.cmd", line)
+            self.assertEqual((verdict(full.split(PRESS_A_KEY)[0]), status),
+                             (f'No channel was changed: "{KEY_PLAN}" sets the channels that the key holds already.', 1),
+                             full)
+            self.assertViews(windows.views(), views, "change-channels.cmd with nothing changed")
+            windows.write("mhz.txt", users_plan)
+        with self.subTest("mhz.txt set again: no note"):
+            changed = mhz[:2] + ["491.25"] + mhz[3:]
+            windows.write("mhz.txt", mhz_file(changed))
+            self.set_channels(windows, changed, args=("/y",), answer=None)
+            opened = windows.notepad(mhz_file(mhz))
+            windows.write("mhz.txt", mhz_file(mhz))
+            full, status, _ = windows.from_explorer("change-channels.cmd", line, answers=["Y"])
+            self.assertEqual((verdict(full.split(PRESS_A_KEY)[0]), status), (set_and_checked(windows, KEY_PLAN), 0), full)
+            self.assertNotIn("Note: mhz.txt", full)
         key_plan = windows.read("key-mhz.txt")
+        with self.subTest("the plan's file cut short, as on a full disk"):
+            views, opened = windows.views(), windows.notepad(mhz_file(mhz))
+            screen, status, _ = windows.from_explorer("change-channels.cmd", line, file_size=10)
+            self.assertEqual((verdict(screen.split(PRESS_A_KEY)[0]), status),
+                             (f'No channel was changed: tunelist could not read the key or write "{KEY_PLAN}". The '
+                              "lines above say why.", 1), screen)
+            self.assertIn("tunelist: cannot write the plan", screen)
+            self.assertIsNone(opened(), "Notepad was started for a plan that was not written whole")
+            self.assertViews(windows.views(), views, "change-channels.cmd where the plan is cut short")
+            self.assertEqual(windows.read("key-mhz.txt"), key_plan, "key-mhz.txt changed where it was cut short")
+            self.assertClean(windows, "change-channels.cmd with a plan cut short")
         with self.subTest("the plan cannot be written"):
             # A folder in the way of the file that the export writes first: tunelist cannot write the plan.
             blocked = os.path.join(windows.folder, "key-mhz.txt.new")
@@ -828,11 +990,36 @@ class Scripts(OnWindows):
                 self.assertEqual((windows.read("mhz.txt"), windows.read("key-mhz.txt")), (users_plan, key_plan),
                                  "a plan changed where the export was refused")
 
+    def a_32_bit_window(self, windows):
+        """On 64-bit Windows, the scripts typed into the 32-bit cmd.exe, the one in SysWOW64 that a 32-bit program
+        starts: they still set both views, keep 64-bit Windows' copies, and put both views back."""
+        if windows.bits != 64:
+            return
+        with self.subTest("the 32-bit cmd.exe"):
+            machine.need_32_bit_wine()
+            [(_, architecture, _)] = windows.cmd(["echo %PROCESSOR_ARCHITECTURE% %PROCESSOR_ARCHITEW6432%"],
+                                                 loader="wine")
+            self.assertEqual(architecture, "x86 AMD64", "the window is not the 32-bit cmd.exe of 64-bit Windows")
+            self.no_copies(windows)
+            state = self.full_views(windows, 31)
+            mhz = plan(5, "535.25")
+            windows.write("mhz.txt", mhz_file(mhz))
+            screen, status = windows.script("set-channels.cmd", "/y", loader="wine")
+            self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
+            self.assertViews(windows.views(), {v: set_by(values, hex_list(mhz)) for v, values in state.items()},
+                             "set from the 32-bit cmd.exe")
+            self.assertEqual(sorted(windows.copies()),
+                             sorted(copy_names(windows, "original") + copy_names(windows, "previous")))
+            screen, status = windows.script("go-back-previous.cmd", "/y", loader="wine")
+            self.assertEqual((verdict(screen), status), (back(windows, "previous"), 0), screen)
+            self.assertViews(windows.views(), state, "put back from the 32-bit cmd.exe")
+            self.assertClean(windows, "the scripts in the 32-bit cmd.exe")
+
     def from_explorer(self, windows):
         """Started as Explorer starts a script, with "Open" or "Run as administrator", it asks, and the window waits
         for a key at the end, so that the verdict can be read; typed in a window, the script never waits (the
         window's lines fail where one does)."""
-        windows.write("mhz.txt", mhz_file(plan(12, "474")))
+        windows.write("mhz.txt", mhz_file(plan(12, "471.25")))
         lines = {"open": r'C:\Windows\system32\cmd.exe /c ""C:\Program Files\tunereg\{}" "',
                  "run as administrator": r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\{}" '}
         for how, line in lines.items():
@@ -865,7 +1052,7 @@ class WithoutRights(Scripts):
             self.skipTest("needs root, to run Wine as another account")
         windows = Windows(self, 64, unprivileged=True)
         state = self.full_views(windows, 20)
-        windows.write("mhz.txt", mhz_file(plan(12, "474")))
+        windows.write("mhz.txt", mhz_file(plan(12, "471.25")))
         windows.write("previous-64.reg", b"")  # copies, as a run before may have left them
         windows.write("previous-32.reg", b"")
         files = windows.files()

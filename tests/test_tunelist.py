@@ -13,6 +13,7 @@ import decimal
 import os
 import pty
 import re
+import shlex
 import subprocess
 import tempfile
 import unittest
@@ -96,7 +97,8 @@ UNREADABLE = both(b"is UTF-16 that cannot be read from here on, where a characte
 NUL = both(b"holds a NUL byte, as a file saved as UTF-16 without its mark does: save it as UTF-8 or ANSI")
 RANGE = both(b"is a range, such as a channel's edges, not one frequency: take the channel's frequency instead",
              b"are ranges, such as channels' edges, not one frequency each: take the channels' frequencies instead")
-EMPTY_CELL = both(b"is empty", b"are empty")
+EMPTY_CELL = both(b"is empty: write the frequency of its channel there",
+                  b"are empty: write the frequency of each one's channel there")
 WORDS = both(b"holds words, not a frequency", b"hold words, not frequencies")
 GROUPS = both(b"holds a number with digit groups: write it in MHz, without them",
               b"hold numbers with digit groups: write each in MHz, without them")
@@ -538,8 +540,12 @@ CASES = [
      + refused(b"lines 7 and 12", BELOW, 7, b"3")
      + refused(b"line 9", both(b"breaks the pattern of the table pasted a cell a line around it, 3 cells a row: mend "
                                b"the table there, or paste it again a row a line"), 9, b"4")),
+    # The number alone after the last frequency may be the last channel, mistyped: it is refused, not skipped.
     ("a PDF's table pasted a cell a line", (), b"1\n1\n48.5\n56.5\n49.75\n2\n", b"", 3,
-     refused(b"lines 3 and 5", too_close((b"48.5", 3), (b"49.75", 5)), 3, b"48.5")),
+     refused(b"lines 3 and 5", too_close((b"48.5", 3), (b"49.75", 5)), 3, b"48.5")
+     + refused(b"line 6", BELOW, 6, b"2")),
+    ("a channel's number after the last frequency", (), b"471.25\n479.25\n21\n", b"", 4,
+     refused(b"line 3", BELOW, 3, b"21")),
     ("a table a row a line, with channel numbers from 40 up", (), UK_ROWS, b"", 11,
      refused(b"lines 1 to 8", table_rows(4), 1, b"40 | 623.25 | 629.25 | 626")
      + take(b"/column 2", b"the picture carriers of UK and Irish channels 40 to 47", [r[1] for r in UK])),
@@ -1191,16 +1197,26 @@ class Plans(Running):
                 self.assertLessEqual(result.stderr.count(b"\n"), 4, result.stderr.decode())
 
     def test_ways_for_a_script(self):
-        """tunelist /ways writes the ways out of a refusal that give a list, one a line as a user types them, for a
-        script to ask among them: a table's columns of picture carriers, or the two ways of centres."""
-        cases = [(US_CHART, b"/column -2\r\n/column -5\r\n"), (IL_TABLE, b"/column 3\r\n"),
-                 (UK_ROWS, b"/column 2\r\n"), (lines(*[m.encode() for m in CENTRES[:3]]), b"/pictures\r\n/as-written\r\n"),
-                 (lines(b"UHF 29", b"UHF 31"), b"/pictures ccir\r\n/pictures us\r\n/pictures japan\r\n"
-                                               b"/pictures australia\r\n")]
-        for data, ways in cases:
+        """tunelist /ways writes the ways out of a refusal that give a list, one a line, for a script to ask among
+        them: the number that answers for it (a column's own, where every way is a column as it stands), its
+        options as a user types them, and what it holds in words, between tabs: a table's columns of picture
+        carriers, or the two ways of centres, or the plans that channels' names are of."""
+        cases = [(US_CHART, [(b"-2", b"/column -2"), (b"-5", b"/column -5")], b"the picture carriers of "),
+                 (IL_TABLE, [(b"3", b"/column 3")], b"the picture carriers of "),
+                 (UK_ROWS, [(b"2", b"/column 2")], b"the picture carriers of "),
+                 (lines(*[m.encode() for m in CENTRES[:3]]), [(b"1", b"/pictures"), (b"2", b"/as-written")],
+                  b"the picture carriers of CCIR channels E21 to E23 (3 channels, 471.25, 479.25 and 487.25 MHz)"),
+                 (lines(b"UHF 29", b"UHF 31"), [(b"1", b"/pictures ccir"), (b"2", b"/pictures us"),
+                                                (b"3", b"/pictures japan"), (b"4", b"/pictures australia")],
+                  b"the picture carriers of CCIR channels E29 to E31")]
+        for data, ways, first_meaning in cases:
             with self.subTest(data[:30]):
                 result = run(data, "/ways")
-                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, ways, b""))
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                rows = [line.split(b"\t") for line in result.stdout.split(b"\r\n")[:-1]]
+                self.assertEqual([row[:2] for row in rows], [list(way) for way in ways], result.stdout)
+                self.assertTrue(all(len(row) == 3 and row[2] for row in rows), f"a way without its meaning: {rows}")
+                self.assertIn(first_meaning, rows[0][2])
         result = run(b"471.25\r\n479.25\r\n", "/ways")
         self.assertEqual((result.returncode, result.stdout), (1, b""))
 
@@ -1211,6 +1227,67 @@ def locale_available(env):
         return True
     name = env["LANG"].replace("UTF-8", "utf8")
     return name in subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+
+
+class Questions(Running):
+    """tunelist /ask, the scripts' questions: answers as users type them, in either letter case, as words, in Hebrew
+    and as the letters that the keys Y and N type on a Hebrew keyboard; any other answer asked again, three times
+    in all; standard input that ends; one line read for each answer; and the ways that /ways wrote."""
+
+    QUESTION = "Set these 12 channels?"
+
+    def asked(self, result, prompt=b"Set these 12 channels? (Y/N) "):
+        return result.stderr.count(prompt)
+
+    def test_yes_or_no(self):
+        yes, no = "\u05db\u05df", "\u05dc\u05d0"  # the Hebrew words
+        cases = [  # what is typed, the status, how often the question is asked
+            (b"Y\n", 0, 1), (b"y\r\n", 0, 1), (b"yes\n", 0, 1), (b" YES \r\n", 0, 1), (b"Yes", 0, 1),
+            (yes.encode() + b"\r\n", 0, 1), ("\u05d8\n".encode(), 0, 1),
+            (b"N\n", 1, 1), (b"n\r\n", 1, 1), (b"no\n", 1, 1), (b"NO\n", 1, 1), (no.encode() + b"\n", 1, 1),
+            ("\u05de\r\n".encode(), 1, 1),
+            (b"maybe\ny\n", 0, 2), (b"\n\nn\n", 1, 3), (b"yy\nj\n\xff\ny\n", 7, 3),
+            (b"", 7, 1), (b"x\n", 7, 2), (b'y" & echo broken\nY\n', 0, 2), (b"\xd7\n", 7, 1 + 1)]
+        for typed, status, times in cases:
+            with self.subTest(typed=typed):
+                result = run(typed, "/ask", self.QUESTION)
+                self.assertEqual((result.returncode, result.stdout), (status, b""), result.stderr)
+                self.assertEqual(self.asked(result), times, result.stderr)
+                self.assertEqual(result.stderr.count(b"Answer Y or N."), min(times, 3) - 1, result.stderr)
+
+    def test_one_line_an_answer(self):
+        """Each answer takes its line only, so that the script's next question reads the next line."""
+        script = f"{shlex.join(tunelist('/ask', 'First?'))}; echo \"first $?\"; {shlex.join(tunelist('/ask', 'Next?'))}; " \
+                 'echo "next $?"; cat'
+        result = subprocess.run(["sh", "-c", script], input=b"x\ny\nn\nleft\n", capture_output=True, timeout=60)
+        self.assertEqual(result.stdout.replace(b"\r\n", b"\n"), b"first 0\nnext 1\nleft\n", result.stderr)
+
+    def test_a_way(self):
+        """With the file that /ways wrote, the ways are shown with what each holds, the answer is a way's number,
+        and the options of the way taken are written, which convert the plan as that way names it."""
+        plan = lines(*[m.encode() for m in CENTRES[:3]])
+        with tempfile.TemporaryDirectory() as folder:
+            ways = os.path.join(folder, "ways.txt")
+            with open(ways, "wb") as f:
+                f.write(run(plan, "/ways").stdout)
+            path = "Z:" + ways.replace("/", "\\") if RUNNER else ways
+            for typed, status, options, times in ((b"1\n", 0, b"/pictures", 1), (b"2\r\n", 0, b"/as-written", 1),
+                                                   (b"7\nx\n1\n", 0, b"/pictures", 3), (b"N\n", 1, b"", 1),
+                                                   (b"3\n0\n-1\n", 7, b"", 3), (b"", 7, b"", 1)):
+                with self.subTest(typed=typed):
+                    result = run(typed, "/ask", "Which of these are your channels?", path)
+                    self.assertEqual((result.returncode, result.stdout.strip()), (status, options), result.stderr)
+                    self.assertTrue(result.stderr.startswith(
+                        b"  1: the picture carriers of CCIR channels E21 to E23 (3 channels, 471.25, 479.25 and 487.25 "
+                        b"MHz)" + MESSAGE_END + b"  2: the frequencies as written, the centres of CCIR channels E21 to "
+                        b"E23 (3 channels, 474, 482 and 490 MHz)" + MESSAGE_END), result.stderr)
+                    self.assertEqual(self.asked(result, b"Which of these are your channels? (1/2/N) "), times)
+                    if options:
+                        taken = run(plan, *options.decode().split())
+                        self.assertEqual(taken.returncode, 0, taken.stderr)
+            result = run(b"1\n", "/ask", "Which?", path + "-none")
+            self.assertEqual(result.returncode, 2, result.stderr)
+            self.assertIn(b"tunelist: cannot read the ways", result.stderr)
 
 
 class Letters(Running):

@@ -15,9 +15,11 @@ rem   2. tunelist writes the plan that the key holds into key-mhz.txt, channel 1
 rem      the views differ, or the key holds no whole plan, it writes nothing, and says why: a key-mhz.txt
 rem      of an earlier run stays as it was, and so does every other plan.
 rem   3. Notepad shows key-mhz.txt. Change the lines, save, and close Notepad.
-rem   4. set-channels.cmd sets key-mhz.txt, as it sets any plan: it shows the channels and asks "Set these
-rem      N channels? (Y/N)", keeps copies of the key and checks the channels. Its verdict and its exit
-rem      status are this script's.
+rem   4. set-channels.cmd sets key-mhz.txt, as it sets any plan, but shows only the channels that change
+rem      from what the key holds, such as "channel 3: 77.25 -> 77.5 MHz", before it asks "Set these N
+rem      channels? (Y/N)"; it keeps copies of the key and checks the channels. Once they are set, it says
+rem      where mhz.txt, which set-channels.cmd sets when started on its own, holds other channels. Its
+rem      verdict and its exit status are this script's.
 rem
 rem Exit status: those of set-channels.cmd; 1 where no channel was changed before it ran.
 rem
@@ -71,7 +73,7 @@ if errorlevel 1 goto not_opened
 if not exist "%plan%" goto not_saved
 
 rem 4. Set the plan as set-channels.cmd sets any plan.
-call "%here%\set-channels.cmd" "%plan%" %yes%
+call "%here%\set-channels.cmd" "%plan%" /changes %yes%
 set "status=%errorlevel%"
 exit /b %status%
 

@@ -13,13 +13,18 @@ rem What it does, in order; the first step that fails stops it, and nothing afte
 rem   1. It makes sure that it can do the whole run: that it runs from the tunereg folder, that it may
 rem      change that folder, which needs administrator rights, that every copy that it needs is there, and
 rem      that tunelist finds each a whole copy of the key, of that key alone.
-rem   2. It names the copies, each with the date and time it was made, and asks "Put the key back as these
-rem      copies hold it? (Y/N)". Any answer but Y stops it here.
+rem   2. It names the copies, each with the date and time it was made and what putting it back changes in
+rem      its view: each channel that changes, the values that it removes or puts back, or "no key" where
+rem      the view held none. Then it asks "Put the key back as these copies hold it? (Y/N)". Y, yes, and
+rem      the Hebrew keyboard's answers go on; N stops it here; any other answer asks again, three times.
 rem   3. In each view it tries the copy first: a copy that does not import changes nothing, and the view
 rem      stays as it is. Only then does it remove the key, with all its values, and import the copy, which
 rem      brings back exactly what the copy holds: the channels and AutoTune, the fine-tuning of the TV
-rem      program. Fine-tuning saved since the copy was made is lost.
+rem      program. Fine-tuning saved since the copy was made is lost. A copy of no key, kept where the view
+rem      held none, removes the key, so that the view holds none again.
 rem The copies stay, so it can go back again, or set-channels.cmd can set the channels again.
+rem
+rem reg's own words go into reg-said.txt, which the script shows only where reg fails.
 rem
 rem Exit status: 0 every view is back as the copies hold it; 1 nothing was changed; 2 a view was changed,
 rem but not every view is back: what it prints at the end says which.
@@ -28,8 +33,8 @@ rem Windows' own programs are run by their full path, so that no other program o
 setlocal
 set "here=%~dp0"
 set "here=%here:~0,-1%"
-set "key=HKLM\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
 set "reg=%SystemRoot%\System32\reg.exe"
+set "find=%SystemRoot%\System32\find.exe"
 set "status=1"
 set "script=%~nx0"
 set "copy=%~n0"
@@ -40,7 +45,8 @@ if /i "%copy%"=="previous" set "before=the last"
 if /i "%copy%"=="previous" set "other=original"
 
 rem What the scripts share, in shared.cmd beside this one: whether to wait for a key at the end, the tunereg
-rem folder and whether this script is in it, whether it may change it, and the registry views.
+rem folder and whether this script is in it, whether it may change it, the registry views, the key, and
+rem tunelist's exit statuses by name.
 if not exist "%here%\shared.cmd" goto no_shared
 call "%here%\shared.cmd"
 
@@ -73,18 +79,24 @@ if not exist "%here%\%file%" goto no_copy
 "%here%\tunelist.exe" /copy < "%here%\%file%"
 if errorlevel 1 goto not_whole
 
-rem 2. Name the copies, and ask before anything changes.
+rem 2. Name the copies, with what each changes, and ask before anything changes.
 :whole
+set "copies=these copies hold"
+if not defined two set "copies=this copy holds"
 echo.
-echo It puts the key back as these copies hold it:
-for %%f in ("%here%\%copy%%one%.reg") do echo   %%~nxf, of the %one_view%, made %%~tf
-if defined two for %%f in ("%here%\%copy%%two%.reg") do echo   %%~nxf, of the %two_view%, made %%~tf
+echo It puts the key back as %copies% it:
+for %%f in ("%here%\%copy%%one%.reg") do echo %%~nxf, of the %one_view%, made %%~tf:
+"%here%\tunelist.exe" /changes /copy %one% < "%here%\%copy%%one%.reg"
+if errorlevel %tunelist_failed% goto not_read
+if not defined two goto asking
+for %%f in ("%here%\%copy%%two%.reg") do echo %%~nxf, of the %two_view%, made %%~tf:
+"%here%\tunelist.exe" /changes /copy %two% < "%here%\%copy%%two%.reg"
+if errorlevel %tunelist_failed% goto not_read
+:asking
 if defined yes goto go_back
-set "answer="
-set /p "answer=Put the key back as these copies hold it? (Y/N) "
-if not defined answer goto not_asked
-set "answer=%answer:"=%"
-if /i not "%answer%"=="y" goto not_asked
+"%here%\tunelist.exe" /ask "Put the key back as %copies% it?"
+if errorlevel %tunelist_failed% goto not_answered
+if errorlevel %tunelist_different% goto answered_no
 
 rem 3. Each view in turn.
 :go_back
@@ -156,11 +168,21 @@ echo Nothing was changed: there is no %file% in "%here%" to go back to.
 echo set-channels.cmd makes the copies the first time it changes the key.
 goto end
 
-:not_asked
+:answered_no
 echo.
-echo.
-echo Nothing was changed: the answer was not Y.
+echo Nothing was changed: the answer was N.
 echo Run the script again, and answer Y to put the key back.
+goto end
+
+:not_answered
+echo.
+echo Nothing was changed: no answer was Y or N.
+echo Run the script again, and answer Y to put the key back.
+goto end
+
+:not_read
+echo.
+echo Nothing was changed: tunelist could not read a copy or the key. The lines above say why.
 goto end
 
 rem A copy that is not whole: the other copies may be, and go-back of their name puts them back.
@@ -185,11 +207,13 @@ goto end
 
 :first_not_imported
 echo.
+if exist "%here%\reg-said.txt" type "%here%\reg-said.txt"
 echo Nothing was changed: %file% does not import. The lines above say why.
 goto end
 
 :second_not_imported
 echo.
+if exist "%here%\reg-said.txt" type "%here%\reg-said.txt"
 echo Only the %one_view% is back: %file% does not import, and the %two_view% stays as it was.
 echo The lines above say why.
 set "status=2"
@@ -197,22 +221,34 @@ goto end
 
 :changed
 echo.
+if exist "%here%\reg-said.txt" type "%here%\reg-said.txt"
 echo The %view% was changed, but is not back: reg could not remove the key or import %file%.
 echo The lines above say why. Mend that, and run %script% again.
 set "status=2"
 goto end
 
 :end
+if exist "%here%\reg-said.txt" del "%here%\reg-said.txt"
 if defined wait pause
 exit /b %status%
 
 rem Puts one view back from its copy: 1 where the copy does not import, which changes nothing, 2 where the key
-rem could not be removed or the copy imported after that.
+rem could not be removed or the copy imported after that. A copy of no key, whose line removes the key,
+rem has the key removed, where there is one.
 :put_back
-"%reg%" import "%here%\%copy%%~1.reg" %~2
+"%find%" "[-HKEY_LOCAL_MACHINE" "%here%\%copy%%~1.reg" > nul
+if not errorlevel 1 goto remove_key
+"%reg%" import "%here%\%copy%%~1.reg" %~2 > "%here%\reg-said.txt" 2>&1
 if errorlevel 1 exit /b 1
-"%reg%" delete "%key%" /f %~2
+"%reg%" delete "%key%" /f %~2 > "%here%\reg-said.txt" 2>&1
 if errorlevel 1 exit /b 2
-"%reg%" import "%here%\%copy%%~1.reg" %~2
+"%reg%" import "%here%\%copy%%~1.reg" %~2 > "%here%\reg-said.txt" 2>&1
 if errorlevel 1 exit /b 2
+exit /b 0
+:remove_key
+"%here%\tunelist.exe" /key %~1
+if errorlevel %tunelist_failed% exit /b 1
+if errorlevel %tunelist_different% exit /b 0
+"%reg%" delete "%key%" /f %~2 > "%here%\reg-said.txt" 2>&1
+if errorlevel 1 exit /b 1
 exit /b 0

@@ -8,29 +8,42 @@ rem   set-channels.cmd PLAN                the plan in the file PLAN: a name wit
 rem                                        current folder, as for every Windows command
 rem   set-channels.cmd PLAN /column N      the frequencies in column N of a table (-N counts from the
 rem                                        end of each row)
+rem   set-channels.cmd PLAN /pictures      the picture carriers of the channels whose centres, edges or
+rem                                        sound carriers the plan gives, or whose names it gives;
+rem                                        /pictures ccir takes them from the channel plan named
+rem   set-channels.cmd PLAN /as-written    the frequencies as written, whatever they are of a channel
+rem                                        (/column N may come before /pictures or /as-written)
 rem   set-channels.cmd /hex LIST           a list of one's own: each frequency in hertz, eight hexadecimal
 rem                                        digits a line
 rem   /y, anywhere on the command line     sets the channels without asking first
+rem   /changes, anywhere                   shows only the channels that differ from what the key holds,
+rem                                        as change-channels.cmd has it do
 rem
 rem What it does, in order; the first step that fails stops it, and nothing after that step runs:
 rem   1. It makes sure that it can do the whole run: that it runs from the tunereg folder, that it may
 rem      change that folder, which needs administrator rights, and that the plan and the folder's files are
 rem      there.
 rem   2. tunelist converts the plan into list.txt, and tunereg converts that into autotune.reg. A plan that
-rem      tunelist refuses, and a file that sets no channel, stop it here. Where the plan is a table and no
-rem      column is given, tunelist names the columns that give a list: where there are several, it asks
-rem      "Which column holds your channels? (3/4/N)", and any answer but one of them stops it here; with /y
-rem      it takes none, and stops.
-rem   3. It shows the channels, and asks "Set these N channels? (Y/N)". Any answer but Y stops it here.
-rem   4. It makes the key, empty, where there is none, and copies it in each view: original-64.reg and
-rem      original-32.reg only the first time, previous-64.reg and previous-32.reg each time (on 32-bit
-rem      Windows, original.reg and previous.reg). Each copy is written under a name that starts with new-,
-rem      tunelist checks that it is a whole copy of the key, and it gets its name only once every copy is
-rem      whole; the previous copies are replaced only where every one of them can be.
+rem      tunelist refuses, and a file that sets no channel, stop it here. Where no way is given and tunelist
+rem      can read the plan in more than one way, such as a table's columns, or the picture carriers of the
+rem      centres that a plan gives, it names the ways (in ways.txt) with what each holds, and the script
+rem      asks "Which of these are your channels? (1/2/N)"; where there is one way only, it takes it. With
+rem      /y it takes none, and stops.
+rem   3. It shows the channels, and asks "Set these N channels? (Y/N)". Y, yes, and the Hebrew keyboard's
+rem      answers go on; N stops it here; any other answer asks again, three times in all.
+rem   4. In each view it copies the key: original-64.reg and original-32.reg only the first time,
+rem      previous-64.reg and previous-32.reg each time (on 32-bit Windows, original.reg and previous.reg).
+rem      Where a view holds no key, its copies are copies of no key (no-key.reg, from the ZIP), which going
+rem      back to removes the key, and it makes the key, empty, so that the channels can be set. Each copy
+rem      is written under a name that starts with new-, tunelist checks that it is a whole copy of the
+rem      key, and it gets its name only once every copy is whole; the previous copies are replaced only
+rem      where every one of them can be.
 rem   5. In each view it removes the channels 1 to 499 and imports autotune.reg.
 rem   6. tunelist checks that each view holds exactly the list, and names the other tuning spaces that hold
 rem      channel values or a TV program's fine-tuning.
 rem go-back-previous.cmd and go-back-original.cmd put the copies back.
+rem
+rem reg's own words go into reg-said.txt, which the script shows only where reg fails.
 rem
 rem Exit status: 0 the channels are set and checked; 1 no channel was changed; 2 a view was changed but not
 rem set: go-back-previous.cmd puts both views back; 3 the channels were imported, but the check found a
@@ -41,30 +54,34 @@ rem Windows' own programs are run by their full path, so that no other program o
 setlocal
 set "here=%~dp0"
 set "here=%here:~0,-1%"
-set "key=HKLM\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
 set "reg=%SystemRoot%\System32\reg.exe"
 set "find=%SystemRoot%\System32\find.exe"
 set "status=1"
 
 rem What the scripts share, in shared.cmd beside this one: whether to wait for a key at the end, the tunereg
-rem folder and whether this script is in it, whether it may change it, the registry views, and tunelist's
-rem exit statuses by name.
+rem folder and whether this script is in it, whether it may change it, the registry views, the key, and the
+rem programs' exit statuses by name.
 if not exist "%here%\shared.cmd" goto no_shared
 call "%here%\shared.cmd"
 
-rem The command line: the plan, or /hex and a list of one's own, /column N, and /y.
+rem The command line: the plan, or /hex and a list of one's own, the way to take the plan (/column N,
+rem /pictures with a channel plan's name or none, /as-written), /y and /changes. The way goes to tunelist as
+rem it is, each word in quotes, and tunelist says where it does not understand it.
 :arguments
 set "plan="
 set "list=%here%\list.txt"
 set "own="
-set "column="
+set "way="
 set "yes="
-set "taken="
-set "taken_of="
+set "changes="
+set "chosen="
 :argument
 if "%~1"=="" goto arguments_read
 if /i "%~1"=="/y" goto yes_argument
+if /i "%~1"=="/changes" goto changes_argument
 if /i "%~1"=="/column" goto column_argument
+if /i "%~1"=="/pictures" goto pictures_argument
+if /i "%~1"=="/as-written" goto way_argument
 if /i "%~1"=="/hex" goto hex_argument
 if defined plan goto usage
 set "plan=%~f1"
@@ -74,10 +91,29 @@ goto argument
 set "yes=yes"
 shift
 goto argument
+:changes_argument
+set "changes=yes"
+shift
+goto argument
 :column_argument
 if "%~2"=="" goto usage
-set "column=%~2"
+set "way=%way% "%~1" "%~2""
 shift
+shift
+goto argument
+rem After /pictures, a word that is no option, where the plan is named already, names a channel plan.
+:pictures_argument
+set "way=%way% "%~1""
+shift
+if "%~1"=="" goto argument
+set "next=%~1"
+if "%next:~0,1%"=="/" goto argument
+if not defined plan goto argument
+set "way=%way% "%~1""
+shift
+goto argument
+:way_argument
+set "way=%way% "%~1""
 shift
 goto argument
 :hex_argument
@@ -90,7 +126,7 @@ shift
 goto argument
 :arguments_read
 if not defined plan set "plan=%here%\mhz.txt"
-if defined own if defined column goto usage
+if defined own if defined way goto usage
 if defined own set "list=%plan%"
 
 rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it keeps, which it may change
@@ -105,14 +141,17 @@ set "missing=tunereg.exe"
 if not exist "%here%\%missing%" goto incomplete
 set "missing=make-key.reg"
 if not exist "%here%\%missing%" goto incomplete
+set "missing=no-key.reg"
+if not exist "%here%\%missing%" goto incomplete
 set "missing=remove-channels-1-to-499.reg"
 if not exist "%here%\%missing%" goto incomplete
 if not exist "%plan%" goto no_plan
 
-rem 2. Convert. The files of an earlier run go first, so that only what this run makes can be imported. A
-rem plan that is a table, where no column is given, has tunelist name its columns that give a list, and the
-rem script asks which holds the user's channels.
+rem 2. Convert. The files of an earlier run go first, so that only what this run makes can be imported. Where
+rem no way is given, tunelist first names the ways that it can read the plan in, if there are several.
 echo Converting "%plan%" ...
+for %%f in (ways.txt way.txt reg-said.txt) do if exist "%here%\%%f" del "%here%\%%f"
+for %%f in (ways.txt way.txt reg-said.txt) do if exist "%here%\%%f" goto not_removed
 if defined own goto remove_file
 if exist "%here%\list.txt" del "%here%\list.txt"
 if exist "%here%\list.txt" goto not_removed
@@ -120,41 +159,45 @@ if exist "%here%\list.txt" goto not_removed
 if exist "%here%\autotune.reg" del "%here%\autotune.reg"
 if exist "%here%\autotune.reg" goto not_removed
 if defined own goto make_file
-if defined column goto convert_column
-"%here%\tunelist.exe" < "%plan%" > "%here%\list.txt"
-goto converted
-:convert_column
-"%here%\tunelist.exe" /column "%column%" < "%plan%" > "%here%\list.txt"
-:converted
-if errorlevel %tunelist_table% goto table
-if errorlevel %tunelist_usage% goto bad_column
+if defined way goto convert
+"%here%\tunelist.exe" /ways < "%plan%" > "%here%\ways.txt" 2> nul
+if not errorlevel 1 goto ways
+if exist "%here%\ways.txt" del "%here%\ways.txt"
+:convert
+"%here%\tunelist.exe" %way% < "%plan%" > "%here%\list.txt"
+if errorlevel %tunelist_table% goto refused
+if errorlevel %tunelist_usage% goto bad_way
 if errorlevel %tunelist_refused% goto refused
 if errorlevel %tunelist_different% goto plan_not_converted
 if not exist "%here%\list.txt" goto not_written
 :make_file
-rem tunereg ends with 1 for a list of 499 channels, the most it sets: that is no failure.
 "%here%\tunereg.exe" < "%list%" > "%here%\autotune.reg"
-if errorlevel 2 goto not_converted
+if errorlevel %tunereg_failed% goto not_converted
 if not exist "%here%\autotune.reg" goto not_written
 "%find%" "=dword:" "%here%\autotune.reg" > nul
 if errorlevel 1 goto sets_nothing
 
-rem 3. Show the channels, and ask before anything changes. Their count is the name of the last value of
-rem autotune.reg, whose lines tunereg writes as "12"=dword:...
+rem 3. Show the channels, or with /changes only those that change, and ask before anything changes. Their
+rem count is the name of the last value of autotune.reg, whose lines tunereg writes as "12"=dword:...
 echo.
-if defined taken echo Your plan is a table, and its %taken% holds these channels:
+if defined chosen echo %chosen%
+if defined changes goto show_changes
 "%here%\tunelist.exe" /show < "%list%"
 if errorlevel %tunelist_failed% goto not_shown
+goto count
+:show_changes
+"%here%\tunelist.exe" /changes < "%list%"
+if errorlevel %tunelist_failed% goto not_shown
+if not errorlevel %tunelist_different% goto no_change
+:count
 set "count="
 for /f "usebackq tokens=1 delims==" %%n in ("%here%\autotune.reg") do set "count=%%~n"
 set "channels=%count% channels"
 if "%count%"=="1" set "channels=1 channel"
 if defined yes goto copies
-set "answer="
-set /p "answer=Set these %channels%? (Y/N) "
-if not defined answer goto not_asked
-set "answer=%answer:"=%"
-if /i not "%answer%"=="y" goto not_asked
+"%here%\tunelist.exe" /ask "Set these %channels%?"
+if errorlevel %tunelist_failed% goto not_answered
+if errorlevel %tunelist_different% goto answered_no
 
 rem 4. Keep the copies of each view, then give them their names.
 :copies
@@ -199,10 +242,11 @@ if errorlevel %tunelist_other_space% goto other_space
 if errorlevel %tunelist_different% goto differs
 
 echo.
-if defined two echo Set and checked: both registry views hold the channels of %taken_of%"%plan%".
-if not defined two echo Set and checked: the registry holds the channels of %taken_of%"%plan%".
+if defined two echo Set and checked: both registry views hold the channels of "%plan%".
+if not defined two echo Set and checked: the registry holds the channels of "%plan%".
 echo Start your TV program again, and run its channel scan if it has one.
 set "status=0"
+if defined changes call :mhz_note
 "%here%\tunelist.exe" /spaces > nul
 if not errorlevel %tunelist_other_space% goto end
 echo Note: another tuning space holds channel values, where a TV program may have tuned:
@@ -210,40 +254,34 @@ echo Note: another tuning space holds channel values, where a TV program may hav
 echo A TV program reads the channels set here only where it uses TS972-1, tuning space 972 on cable.
 goto end
 
-rem A table, where no column was given: the columns that give a list, one a line in columns.txt, and the
-rem question which holds the user's channels, unless there is one only. /y asks nothing, so it takes none.
-:table
-if exist "%here%\list.txt" del "%here%\list.txt"
-if exist "%here%\columns.txt" del "%here%\columns.txt"
-if exist "%here%\columns.txt" goto not_removed
-"%here%\tunelist.exe" /columns < "%plan%" > "%here%\columns.txt"
-if errorlevel %tunelist_different% goto plan_not_converted
-if not exist "%here%\columns.txt" goto not_written
-set "choices="
-set "column="
-for /f "usebackq" %%c in ("%here%\columns.txt") do call :add_choice %%c
-if errorlevel 1 goto plan_not_converted
-if not defined column goto plan_not_converted
-if defined yes goto table_with_y
-if "%choices%"=="%column%" goto column_chosen
+rem The ways that tunelist can read the plan in, one a line in ways.txt: where there is one, it is taken;
+rem else the script shows them, each with what it holds, and asks which holds the user's channels. /y asks
+rem nothing, so it takes none.
+:ways
+if not exist "%here%\ways.txt" goto not_written
+set "ways=0"
+for /f "usebackq" %%w in ("%here%\ways.txt") do set /a "ways+=1"
+if "%ways%"=="0" goto plan_not_converted
+if defined yes goto ways_with_y
+if "%ways%"=="1" goto one_way
 echo.
-set "answer="
-set /p "answer=Which column holds your channels? (%choices%/N) "
-if not defined answer goto not_a_column
-set "answer=%answer:"=%"
-set "column="
-for /f "usebackq" %%c in ("%here%\columns.txt") do if "%%c"=="%answer%" set "column=%%c"
-if not defined column goto not_a_column
-:column_chosen
-del "%here%\columns.txt"
-if exist "%here%\columns.txt" goto not_removed
-set "taken=column %column%"
-set "taken_of=column %column% of "
-"%here%\tunelist.exe" /column "%column%" < "%plan%" > "%here%\list.txt"
-if errorlevel %tunelist_refused% goto refused
-if errorlevel %tunelist_different% goto plan_not_converted
-if not exist "%here%\list.txt" goto not_written
-goto make_file
+echo tunelist can read your plan in these ways. An analog tuner tunes to the picture carrier of each
+echo channel: take the way that gives the picture carriers of your channels.
+"%here%\tunelist.exe" /ask "Which of these are your channels?" "%here%\ways.txt" > "%here%\way.txt"
+if errorlevel %tunelist_failed% goto no_way_answered
+if errorlevel %tunelist_different% goto no_way_chosen
+if not exist "%here%\way.txt" goto not_written
+for /f "usebackq delims=" %%w in ("%here%\way.txt") do set "way=%%w"
+set "chosen=The channels of the way that you chose:"
+goto way_taken
+rem Each line of ways.txt holds the way's number, its options and what it holds, between tabs.
+:one_way
+for /f "usebackq tokens=2 delims=	" %%w in ("%here%\ways.txt") do set "way=%%w"
+set "chosen=tunelist reads your plan in one way only, which gives these channels:"
+:way_taken
+del "%here%\ways.txt"
+if exist "%here%\way.txt" del "%here%\way.txt"
+goto convert
 
 :usage
 echo.
@@ -251,12 +289,15 @@ echo No channel was changed: the command line is not understood. Use one of thes
 echo   set-channels.cmd
 echo   set-channels.cmd PLAN
 echo   set-channels.cmd PLAN /column N
+echo   set-channels.cmd PLAN /pictures
+echo   set-channels.cmd PLAN /as-written
 echo   set-channels.cmd /hex LIST
 echo where PLAN is a plan in MHz, N a column of 1 to 99, and LIST a list of one's own in hexadecimal hertz;
-echo /y, anywhere, sets the channels without asking first.
+echo /column N may come before /pictures or /as-written; /y, anywhere, sets the channels without asking
+echo first.
 goto end
 
-:bad_column
+:bad_way
 if exist "%here%\list.txt" del "%here%\list.txt"
 goto usage
 
@@ -293,12 +334,13 @@ goto end
 :no_plan
 echo.
 echo No channel was changed: there is no file "%plan%".
-echo Write your plan, or name it on the command line.
+if /i "%plan%"=="%here%\mhz.txt" echo Save your plan as mhz.txt in Documents, then copy it into "%here%", as the guide's "Setting your channels" shows in its steps 2 and 3, and start the script again.
+if /i not "%plan%"=="%here%\mhz.txt" echo Check the plan's name and folder on the command line.
 goto end
 
 :not_removed
 echo.
-echo No channel was changed: list.txt, autotune.reg or columns.txt of an earlier run cannot be removed from
+echo No channel was changed: a file of an earlier run, such as list.txt or autotune.reg, cannot be removed from
 echo "%here%". Close any program that has it open, and run the script again.
 goto end
 
@@ -306,7 +348,8 @@ goto end
 if exist "%here%\list.txt" del "%here%\list.txt"
 echo.
 echo No channel was changed: tunelist refuses the plan "%plan%".
-echo The lines above name each line that it refuses, why, and how to mend it. Mend the plan and run the script again.
+echo The lines above name each line that it refuses, why, and how to mend it. Mend the plan and run the
+echo script again: where they name a way to take it, such as /column 2, the script then asks which to take.
 goto end
 
 :plan_not_converted
@@ -317,7 +360,8 @@ goto end
 
 :not_written
 echo.
-echo No channel was changed: list.txt, autotune.reg or columns.txt cannot be written in "%here%".
+echo No channel was changed: a file of the run, such as list.txt or autotune.reg, cannot be written in
+echo "%here%". Mend that, such as a full disk, and run the script again.
 goto end
 
 :not_converted
@@ -337,27 +381,49 @@ echo.
 echo No channel was changed: tunelist could not show the channels of "%list%". The lines above say why.
 goto end
 
-:not_asked
+:answered_no
 echo.
-echo.
-echo No channel was changed: the answer was not Y.
+echo No channel was changed: the answer was N.
 echo Run the script again, and answer Y to set these channels.
 goto end
 
-:not_a_column
-if exist "%here%\columns.txt" del "%here%\columns.txt"
+:not_answered
 echo.
-echo.
-echo No channel was changed: the answer was none of the columns %choices%.
-echo Run the script again, and answer with the number of the column that holds your channels.
+echo No channel was changed: no answer was Y or N.
+echo Run the script again, and answer Y to set these channels.
 goto end
 
-:table_with_y
-if exist "%here%\columns.txt" del "%here%\columns.txt"
+:no_change
 echo.
-echo No channel was changed: the plan is a table, and /y asks nothing, so the script takes no column of it.
-echo Name the column of your channels, one of %choices%, on the command line, such as:
-echo   "%~f0" "%plan%" /column %column% /y
+echo No channel was changed: "%plan%" sets the channels that the key holds already.
+goto end
+
+:no_way_chosen
+if exist "%here%\ways.txt" del "%here%\ways.txt"
+if exist "%here%\way.txt" del "%here%\way.txt"
+echo.
+echo No channel was changed: the answer was N, none of the ways.
+echo Where no way gives your channels, mend the plan as "Making your own list" in the guide shows.
+goto end
+
+:no_way_answered
+if exist "%here%\ways.txt" del "%here%\ways.txt"
+if exist "%here%\way.txt" del "%here%\way.txt"
+echo.
+echo No channel was changed: no answer was the number of one of the ways.
+echo Run the script again, and answer with the number of the way that gives your channels.
+goto end
+
+:ways_with_y
+set "way="
+for /f "usebackq tokens=2 delims=	" %%w in ("%here%\ways.txt") do if not defined way set "way=%%w"
+del "%here%\ways.txt"
+echo.
+echo No channel was changed: tunelist can read the plan in more than one way, and /y asks nothing, so the
+echo script takes none. tunelist names the ways:
+"%here%\tunelist.exe" < "%plan%" > nul
+echo Name the way of your channels on the command line, such as:
+echo   "%~f0" "%plan%" %way% /y
 goto end
 
 :put_back_aside
@@ -375,6 +441,7 @@ goto end
 
 :changed
 echo.
+if exist "%here%\reg-said.txt" type "%here%\reg-said.txt"
 echo The %changed% was changed, but not set: reg could not import a file. The lines above say why.
 echo Run go-back-previous.cmd to put each view back as it was before this run.
 set "status=2"
@@ -400,44 +467,71 @@ set "status=4"
 goto end
 
 :end
+if exist "%here%\reg-said.txt" del "%here%\reg-said.txt"
 if defined wait pause
 exit /b %status%
 
-rem Adds a column that gives a list to the choices of the question, such as 3/4, and takes the first.
-:add_choice
-if not defined column set "column=%~1"
-if defined choices set "choices=%choices%/%~1"
-if not defined choices set "choices=%~1"
+rem After a change, whether mhz.txt, the plan that the script sets when started on its own, still holds
+rem other channels than the key now holds: started so, it would undo the change without a word.
+:mhz_note
+if /i "%plan%"=="%here%\mhz.txt" exit /b 0
+if not exist "%here%\mhz.txt" exit /b 0
+"%here%\tunelist.exe" < "%here%\mhz.txt" > "%here%\mhz-list.txt" 2> nul
+if errorlevel 1 goto mhz_differs
+"%here%\tunelist.exe" /changes < "%here%\mhz-list.txt" > nul 2> nul
+if not errorlevel 1 goto mhz_same
+:mhz_differs
+echo Note: mhz.txt in the tunereg folder still holds other channels, and set-channels.cmd started on its own
+echo sets mhz.txt: it would undo this change. To keep the change, copy key-mhz.txt over mhz.txt, as the
+echo guide's "Changing one channel" says.
+:mhz_same
+if exist "%here%\mhz-list.txt" del "%here%\mhz-list.txt"
 exit /b 0
 
-rem Makes the key in a view where there is none, so that there is always a key to copy, then copies it under
-rem the new- names, and has tunelist check that each copy is whole: new-original only where there is no
-rem original copy yet, new-previous each time.
+rem Copies the key of a view under the new- names, and has tunelist check that each copy is whole:
+rem new-original only where there is no original copy yet, new-previous each time. Where the view holds no
+rem key, each copy is the copy of no key; then the key is made, empty, so that the channels can be set.
 :copy
 rem A run that was stopped while a previous copy was moved aside left it as old-previous: it goes back first.
 if exist "%here%\old-previous%~1.reg" if not exist "%here%\previous%~1.reg" ren "%here%\old-previous%~1.reg" "previous%~1.reg"
 if exist "%here%\old-previous%~1.reg" if not exist "%here%\previous%~1.reg" exit /b 1
 if exist "%here%\old-previous%~1.reg" del "%here%\old-previous%~1.reg"
 if exist "%here%\old-previous%~1.reg" exit /b 1
-"%reg%" import "%here%\make-key.reg" %~2
-if errorlevel 1 exit /b 1
+set "held=yes"
+"%here%\tunelist.exe" /key %~1
+if errorlevel %tunelist_failed% exit /b 1
+if errorlevel %tunelist_different% set "held="
+"%reg%" import "%here%\make-key.reg" %~2 > "%here%\reg-said.txt" 2>&1
+if errorlevel 1 goto keep_failed
 if exist "%here%\new-original%~1.reg" del "%here%\new-original%~1.reg"
 if exist "%here%\new-original%~1.reg" exit /b 1
 if exist "%here%\new-previous%~1.reg" del "%here%\new-previous%~1.reg"
 if exist "%here%\new-previous%~1.reg" exit /b 1
 if exist "%here%\original%~1.reg" goto copy_previous
-"%reg%" export "%key%" "%here%\new-original%~1.reg" /y %~2
-if errorlevel 1 exit /b 1
-if not exist "%here%\new-original%~1.reg" exit /b 1
-"%here%\tunelist.exe" /copy < "%here%\new-original%~1.reg"
+call :keep "new-original%~1.reg" "%~2"
 if errorlevel 1 exit /b 1
 :copy_previous
-"%reg%" export "%key%" "%here%\new-previous%~1.reg" /y %~2
-if errorlevel 1 exit /b 1
-if not exist "%here%\new-previous%~1.reg" exit /b 1
-"%here%\tunelist.exe" /copy < "%here%\new-previous%~1.reg"
+call :keep "new-previous%~1.reg" "%~2"
 if errorlevel 1 exit /b 1
 exit /b 0
+
+rem Writes one copy: reg export's copy of the key, or where the view holds none, the copy of no key.
+:keep
+if not defined held goto keep_no_key
+"%reg%" export "%key%" "%here%\%~1" /y %~2 > "%here%\reg-said.txt" 2>&1
+if errorlevel 1 goto keep_failed
+goto keep_check
+:keep_no_key
+copy /y "%here%\no-key.reg" "%here%\%~1" > nul
+if errorlevel 1 exit /b 1
+:keep_check
+if not exist "%here%\%~1" exit /b 1
+"%here%\tunelist.exe" /copy < "%here%\%~1"
+if errorlevel 1 exit /b 1
+exit /b 0
+:keep_failed
+type "%here%\reg-said.txt"
+exit /b 1
 
 rem Gives a view's new original copy its name, where there is no original copy: that one is never replaced.
 :name_original
@@ -461,8 +555,8 @@ exit /b 0
 
 rem Removes the channels 1 to 499 of a view, and only those, then sets the channels of the list.
 :import
-"%reg%" import "%here%\remove-channels-1-to-499.reg" %~1
+"%reg%" import "%here%\remove-channels-1-to-499.reg" %~1 > "%here%\reg-said.txt" 2>&1
 if errorlevel 1 exit /b 1
-"%reg%" import "%here%\autotune.reg" %~1
+"%reg%" import "%here%\autotune.reg" %~1 > "%here%\reg-said.txt" 2>&1
 if errorlevel 1 exit /b 1
 exit /b 0

@@ -13,15 +13,23 @@ rem   rights     "yes" where the scripts may change their folder, which in Progr
 rem              may: a trial folder, removed at once, shows it
 rem   one, two   the registry views: on 64-bit Windows -64 and -32, with their flags for reg (one_flag,
 rem              two_flag) and their names (one_view, two_view); on 32-bit Windows one view, and two is empty
-rem   and tunelist's exit statuses by name, for the lines that test them, highest first.
+rem   key        the TV tuner's key, which the scripts change
+rem   and the exit statuses of tunelist and tunereg by name, for the lines that test them, highest first.
 
-rem tunelist's exit statuses, as "tunelist.exe /?" gives them.
+set "key=HKLM\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
+
+rem tunelist's exit statuses, as "tunelist.exe /?" gives them: 1 the answer was N, a view does not hold the
+rem list or something changes; 2 a failure; 3 to 8 a plan refused; 7 also no answer; 9 a command line not
+rem understood; 10 another tuning space; 11 and 12 a plan that can be read in more than one way.
 set "tunelist_different=1"
 set "tunelist_failed=2"
 set "tunelist_refused=3"
+set "tunelist_none=7"
 set "tunelist_usage=9"
 set "tunelist_other_space=10"
 set "tunelist_table=11"
+rem tunereg's: 1 where the list reached 499 channels, the most it sets, which is no failure; 2 a failure.
+set "tunereg_failed=2"
 
 set "wait="
 set "started=%cmdcmdline%"
