@@ -146,10 +146,12 @@ constexpr Refusal refusals[] = {
     {"holds whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
      "hold whole numbers one apart, {}: channel numbers, not frequencies, since no two TV channels lie 1 MHz apart",
      status_not_a_frequency, none, none, Why::channel_numbers, true, false, Shows::whole_pair},
-    {"holds frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete what is "
-     "there twice and any radio station; where two channels are meant so close, end the line of one with !",
-     "hold frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: delete a row that is "
-     "there twice and any radio station; where two channels are meant so close, end the later line with !",
+    {"holds frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: where it is one "
+     "channel written twice, keep it once; a radio station is no TV channel; where two channels are meant so "
+     "close, end the line of one with !",
+     "hold frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: where two lines are "
+     "one channel, as a page break repeats a row, keep one of them; a radio station is no TV channel; where two "
+     "channels are meant so close, end the later line with !",
      status_not_a_frequency, none, none, Why::close, true, false, Shows::pair},
     {"is empty, between two frequencies: remove it", "are empty, between frequencies: remove them", status_gap, none,
      of(LineKind::empty), Why::gap, false, false, Shows::nothing},

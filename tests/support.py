@@ -93,7 +93,7 @@ GUIDE = "windows/README.txt"
 DOCUMENTS = ["README.md", GUIDE]
 
 # What each ZIP holds: the file in the ZIP, and the source file that it is made of with CR LF line ends.
-PACKAGE_TEXTS = {"README.txt": GUIDE, "LICENSE.txt": "LICENSE", "make-key.reg": "windows/make-key.reg",
+PACKAGE_TEXTS = {"README.txt": GUIDE, "README-he.txt": "windows/README-he.txt", "LICENSE.txt": "LICENSE", "make-key.reg": "windows/make-key.reg",
                  "no-key.reg": "windows/no-key.reg",
                  "examples/mhz.txt": "examples/mhz.txt", "set-channels.cmd": "windows/set-channels.cmd",
                  "change-channels.cmd": "windows/change-channels.cmd", "shared.cmd": "windows/shared.cmd",

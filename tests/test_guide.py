@@ -22,6 +22,7 @@ from common import FREQS, HEAD, example, example_mhz, hex_list, listing, output
 from machine import FOLDER, OnWindows, Windows, dwords, full_key, mhz_file, plan, set_by, verdict
 
 GUIDE = os.path.join(support.ROOT, support.GUIDE)
+HEBREW = os.path.join(support.ROOT, "windows", "README-he.txt")
 SCRIPTS = {name: os.path.join(support.ROOT, "windows", source) for name, source in
            (("set-channels.cmd", "set-channels.cmd"), ("change-channels.cmd", "change-channels.cmd"),
             ("shared.cmd", "shared.cmd"), ("go-back.cmd", "go-back.cmd"))}
@@ -32,9 +33,9 @@ CMD_WORDS = {"cd", "tunereg.exe", "tunelist.exe", "echo", "set"}
 SCRIPT_LINE = re.compile(r'"%ProgramFiles%\\tunereg\\[\w-]+\.cmd"')
 NOT_RUNNABLE = {"Get-FileHash": "PowerShell", "&": "PowerShell",
                 "certutil": "Wine's certutil is a stub that computes no checksum"}
-SHOWN = re.compile(r"HKEY_|C:\\Program Files\\|Windows Registry Editor|Line |tunereg-|\d+ MHz = |\d  |[0-9A-F]{8}$|"
-                   r"\d\d-bit view: |TVAutoTune holds |\d+ channels, in MHz:|Which column holds |tunelist: |Set and "
-                   r"checked under ")
+SHOWN = re.compile(r"HKEY_|C:\\Program Files\\|Windows Registry Editor|Line |tunereg-|[\d.]+ MHz = |\d  |[0-9A-F]{8}$|"
+                   r"\d\d-bit view: |TVAutoTune holds |\d+ channels, in MHz|Which of these are |tunelist: |Set and "
+                   r"checked under |\S+\.reg, of the ")
 
 
 class GuideText:
@@ -138,16 +139,17 @@ class Text(unittest.TestCase):
         for line, channel, mhz, unit, text in rows:
             self.assertEqual(channel, line)  # line n sets channel n
             self.assertEqual(unit, "MHz")
-            self.assertEqual(text, "%08X" % (int(mhz) * 1000000))
-            self.assertTrue(40 <= int(mhz) <= 1002)
+            self.assertEqual(text, "%08X" % int(decimal.Decimal(mhz) * 1000000))
+            self.assertTrue(40 <= decimal.Decimal(mhz) <= 1002)
         self.assertEqual([row[0] for row in rows], [str(n) for n in range(1, len(rows) + 1)])
         self.assertEqual([row[2] for row in rows], example_mhz())
         self.assertEqual([row[4].encode() for row in rows], self.example)
 
         worked = " ".join(" ".join(self.guide.block("Making your own list", 1, "shown")).split())
-        mhz, hz, terms, digits = re.fullmatch(r"(\d+) MHz = ([\d,]+) Hz = (.*?) = ([0-9A-F]{8}) \(.*\)", worked).groups()
+        mhz, hz, terms, digits = re.fullmatch(r"([\d.]+) MHz = ([\d,]+) Hz = (.*?) = ([0-9A-F]{8}) \(.*\)",
+                                              worked).groups()
         hz = int(hz.replace(",", ""))
-        self.assertEqual(hz, int(mhz) * 1000000)
+        self.assertEqual(hz, int(decimal.Decimal(mhz) * 1000000))
         products = re.findall(r"(\d+) x ([\d,]+)", terms)
         self.assertEqual(sum(int(a) * int(b.replace(",", "")) for a, b in products), hz)
         self.assertEqual([int(b.replace(",", "")) for _, b in products], [16 ** k for k in range(7, -1, -1)])
@@ -188,8 +190,8 @@ class Text(unittest.TestCase):
                     wrong.append("opens or closes a block in parentheses")
                 if "exit /b" in line and not re.search(r"exit /b (\d+|%status%)$", line):
                     wrong.append("ends with exit /b without its number")
-                if re.search(r"\bcall :", line) and (n + 1 == len(lines) or
-                                                     not re.fullmatch(r"if errorlevel [12] goto \w+", lines[n + 1])):
+                checked = r"if errorlevel [12] (goto \w+|exit /b 1)"
+                if re.search(r"\bcall :", line) and (n + 1 == len(lines) or not re.fullmatch(checked, lines[n + 1])):
                     wrong.append(f"is a call whose next line does not check its status, but is {lines[n + 1]!r}")
                 for program in ("reg", "find"):
                     if not line.startswith("echo ") and re.search(rf'(^|[\s"]){program}(\.exe)? ', line):
@@ -216,8 +218,11 @@ class Text(unittest.TestCase):
         # %tunelist_table%, is its number there.
         named = dict(re.findall(r'set "(tunelist_\w+)=(\d+)"', script_text("shared.cmd")))
         for name, after, order in (("go-back.cmd", r"call :put_back ", ["2", "1"]),
+                                   ("go-back.cmd", r'/ask "Put the key back', ["2", "1"]),
                                    ("set-channels.cmd", r'/check < "%list%"', ["10", "1"]),
-                                   ("set-channels.cmd", r'/column "%column%" < "%plan%"', []),
+                                   ("set-channels.cmd", r'/ask "Set these', ["2", "1"]),
+                                   ("set-channels.cmd", r'/ask "Which of these', ["2", "1"]),
+                                   ("set-channels.cmd", r'%way% < "%plan%"', ["11", "9", "3", "1"]),
                                    ("change-channels.cmd", r'/export "%plan%"', ["2", "1"])):
             lines = script_lines(name)
             seen = False
@@ -235,18 +240,20 @@ class Text(unittest.TestCase):
                 self.assertEqual(checks, sorted(checks, key=int, reverse=True),
                                  f"{name}: the status checks after {line!r} are not highest first")
             self.assertTrue(seen, f"{name} has no line with {after!r}")
-        # The conversion of a plan without a column: a table (11) first, then the command line (9), a refused plan
-        # (3 and up) and a failure (1 and 2).
-        self.assertIn(":converted\nif errorlevel %tunelist_table% goto table\nif errorlevel %tunelist_usage% goto "
-                      "bad_column\nif errorlevel %tunelist_refused% goto refused\nif errorlevel %tunelist_different% "
-                      "goto plan_not_converted\n", script_text("set-channels.cmd"))
+        # The conversion: a plan that is read in more than one way (11 and 12) is refused, as the ways were asked
+        # before; then the command line (9), a refused plan (3 and up) and a failure (1 and 2).
+        self.assertIn('"%here%\\tunelist.exe" %way% < "%plan%" > "%here%\\list.txt"\nif errorlevel %tunelist_table% '
+                      "goto refused\nif errorlevel %tunelist_usage% goto bad_way\nif errorlevel %tunelist_refused% goto "
+                      "refused\nif errorlevel %tunelist_different% goto plan_not_converted\n", script_text("set-channels.cmd"))
 
     def test_each_output_is_removed_first_and_checked_after(self):
         # In Wine, a redirection that fails skips its command with ERRORLEVEL 0: so each file that a program
         # writes is removed first, checked to be gone, and checked to be there afterwards.
+        # reg's own words, in reg-said.txt, are only shown where reg fails: what each step of reg made is checked
+        # on its own (the copy by tunelist, the channels by the check at the end).
         lines = script_lines("set-channels.cmd")
         for n, line in enumerate(lines):
-            for written in re.findall(r' > "([^"]+)"', line):
+            for written in set(re.findall(r' > "([^"]+)"', line)) - {r"%here%\reg-said.txt"}:
                 with self.subTest(written):
                     earlier, later = "\n".join(lines[:n]), "\n".join(lines[n + 1:n + 8])
                     self.assertIn(f'if exist "{written}" del "{written}"', earlier)
@@ -255,9 +262,9 @@ class Text(unittest.TestCase):
 
     def test_the_status_tables_are_those_of_the_scripts(self):
         # The guide lists each script's statuses, as the script's comment does.
-        for title, name, statuses in (("What set-channels.cmd does", "set-channels.cmd", [0, 1, 2, 3, 4]),
-                                      ("Going back", "go-back.cmd", [0, 1, 2])):
-            table = self.guide.statuses(title, 0)
+        for title, index, name, statuses in (("What set-channels.cmd does", 0, "set-channels.cmd", [0, 1, 2, 3, 4]),
+                                             ("Going back", 1, "go-back.cmd", [0, 1, 2])):
+            table = self.guide.statuses(title, index)
             self.assertEqual(sorted(table), statuses, title)
             text = " ".join(script_text(name).replace("rem ", "").split())
             for status in statuses:
@@ -271,17 +278,57 @@ class Text(unittest.TestCase):
         text = self.guide.texts["The .reg files in the folder"]
         made = set()
         for name in SCRIPTS:
-            for stem in re.findall(r"([\w-]*(?:original|previous)|autotune|make-key|remove-channels-1-to-499)"
+            for stem in re.findall(r"([\w-]*(?:original|previous)|autotune|make-key|no-key|remove-channels-1-to-499)"
                                    r"(%~1|%one%|%two%)?\.reg", script_text(name)):
                 for suffix in ("-64", "-32", "") if stem[1] else ("",):
                     made.add(stem[0] + suffix + ".reg")
         made |= {"original-64.reg", "previous-32.reg", "original.reg", "previous.reg"}
-        self.assertTrue({"new-previous-64.reg", "new-original.reg", "autotune.reg", "make-key.reg"} <= made, made)
+        self.assertTrue({"new-previous-64.reg", "new-original.reg", "autotune.reg", "make-key.reg", "no-key.reg"} <= made,
+                        made)
         for name in sorted(made):
             with self.subTest(name):
                 self.assertRegex(text, rf"(?<![\w-]){re.escape(name)}")
         self.assertIn("Notepad", text)
         self.assertIn('right-click it and choose "Edit"', text)
+
+    def test_the_hebrew_quick_start_is_the_guides(self):
+        """README-he.txt, the guide's steps in Hebrew: UTF-8 with its mark, each Hebrew line begun with a
+        right-to-left mark; the same eight steps; the same files, folders and questions, each of them the English
+        guide's; and the same exit statuses, each with the start of the English guide's verdict for it."""
+        with open(HEBREW, "rb") as f:
+            data = f.read()
+        self.assertTrue(data.startswith(b"\xef\xbb\xbf"), "README-he.txt is not UTF-8 with its mark")
+        lines = data[3:].decode("utf-8").splitlines()
+        for line in lines:
+            if re.search("[\u0590-\u05ff]", line):
+                self.assertTrue(line.startswith("\u200f"), f"a Hebrew line without its right-to-left mark: {line!r}")
+        hebrew = "\n".join(lines)
+        steps = re.findall(r"(?m)^\u200f(\d)\. ", hebrew)
+        english = re.findall(r"(?:^|\s)(\d)\. ", self.guide.texts["Setting your channels"])
+        self.assertEqual(steps, english)
+        guide = " ".join(self.guide.texts.values())
+        names = set(re.findall(r"(?<![-\w])[A-Za-z0-9_][A-Za-z0-9_-]*\.(?:cmd|txt|zip)\b|C:\\Program Files\\tunereg|\"[A-Z][A-Za-z ]+\"",
+                               hebrew))
+        for name in sorted(names - {"README.txt"}):  # README.txt: the guide itself
+            self.assertTrue(name in guide, f"README-he.txt names {name}, which the guide does not")
+        for name in re.findall(r"[A-Za-z-]+\.cmd", self.guide.texts["Setting your channels"] + self.guide.texts["Going back"]):
+            self.assertIn(name, names, f"README-he.txt does not name {name}")
+        for question in re.findall(r"(?m)^    (.*\((?:Y/N|[\d/]+/N)\))$", hebrew):
+            self.assertTrue(question in guide, f"the guide does not ask {question!r}")
+        tables = []  # each table of README-he.txt: {status: the English verdict's start}
+        for line in lines:
+            found = re.match(r"    (\d)  (.*?)(?: \.\.\.)?$", line)
+            if found and (not tables or int(found[1]) in tables[-1] or int(found[1]) == 0):
+                tables.append({})
+            if found:
+                tables[-1][int(found[1])] = found[2]
+        for (title, index), table in zip((("What set-channels.cmd does", 0), ("Going back", 1)), tables, strict=True):
+            statuses = self.guide.statuses(title, index)
+            self.assertEqual(sorted(table), sorted(statuses), f"README-he.txt's statuses for {title!r}")
+            for status, start in table.items():
+                self.assertTrue(statuses[status].startswith(start.rstrip(".").rstrip()),
+                                f"README-he.txt's status {status} for {title!r}, {start!r}, is not the guide's: "
+                                f"{statuses[status]!r}")
 
     def test_the_one_path_comes_first(self):
         titles = list(self.guide.sections)
@@ -378,24 +425,32 @@ class Following(OnWindows):
         self.assertViews(windows.views(), windows.each_view(dwords(self.example)), "after the one path")
 
     def a_table_as_pasted(self, windows):
-        """Steps 2 and 6 for a table pasted as it is, with its header: tunelist names each column that gives a list,
-        the script asks which one as step 6 shows the question, answered with the picture carriers' column, then
-        asks the one question of step 6; the verdict names the column, and each view holds that column's channels."""
+        """Steps 2 and 6 for a table pasted as it is, with its header, and for a plan of channels' centres: the
+        table's one column of picture carriers, beside its sound carriers, is taken, and only the one question of
+        step 6 asked; the plan of centres has the script show its ways and ask which, as step 6 shows the
+        question, answered with the picture carriers' way; each view then holds the picture carriers."""
         windows.set_views({})
         picture, sound = plan(5, "175.25"), plan(5, "179.75")
         windows.write("mhz.txt", b"Channel\tVideo\tAudio\r\n" + b"".join(
             b"%d\t%s\t%s\r\n" % (n, p.encode(), a.encode()) for n, (p, a) in enumerate(zip(picture, sound), 7)))
         line = r'C:\Windows\System32\cmd.exe /C "C:\Program Files\tunereg\set-channels.cmd" '
-        screen, status, waited = windows.from_explorer("set-channels.cmd", line, answers=["2", "Y"])
+        screen, status, waited = windows.from_explorer("set-channels.cmd", line, answers=["Y"])
         self.assertTrue(waited and status == 0, screen)
-        [question] = self.guide.block("Setting your channels", 1, "shown")
-        self.assertIn(question.replace("(3/4/N)", "(2/3/N)") + " ", screen)
-        self.assertIn("tunelist: each of these columns gives a list; take the one of your channels:", screen)
-        self.assertEqual(verdict(screen.split(machine.PRESS_A_KEY)[0]).split(" hold the channels of ")[-1],
-                         f'column 2 of "{FOLDER}\\mhz.txt".')
-        self.assertIn('it names the column, as in "the channels of column 3 of"', self.guide.texts["Setting your channels"])
-        self.assertIn("paste it into Notepad as it is", self.guide.texts["Setting your channels"])
+        self.assertNotIn("Which of these", screen)
+        self.assertIn("tunelist reads your plan in one way only, which gives these channels:", screen)
         self.assertViews(windows.views(), windows.each_view(dwords(hex_list(picture))), "a table as pasted")
+        self.assertIn("paste it into Notepad as it is", self.guide.texts["Setting your channels"])
+        [question] = self.guide.block("Setting your channels", 1, "shown")
+        centres = plan(5, "474")
+        windows.write("mhz.txt", mhz_file(centres))
+        screen, status, waited = windows.from_explorer("set-channels.cmd", line, answers=["1", "Y"])
+        self.assertTrue(waited and status == 0, screen)
+        self.assertIn(question + " ", screen)
+        self.assertIn("An analog tuner tunes to the picture carrier of each", screen)
+        self.assertIn("An analog tuner tunes to each channel's picture carrier.",
+                      self.guide.texts["Setting your channels"])
+        self.assertViews(windows.views(), windows.each_view(dwords(hex_list(plan(5, "471.25")))),
+                         "a plan of centres, taken as its picture carriers")
 
     def starting_a_script(self, windows):
         """The lines of "Starting a script", typed in a window that opens in System32: the script alone, answered Y
@@ -438,7 +493,7 @@ class Following(OnWindows):
             windows.write("mhz.txt", mhz_file(mhz))
             self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
         screen, status = windows.script("go-back-previous.cmd", answers=["Y"])
-        table = self.guide.statuses("Going back", 0)
+        table = self.guide.statuses("Going back", 1)
         if windows.bits == 64:
             self.assertEqual(verdict(screen), table[0])
         self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(12, "471.25"))) for v, values in original.items()},
@@ -523,7 +578,9 @@ class Following(OnWindows):
         screen, status, waited = windows.from_explorer("change-channels.cmd", line, answers=["Y"])
         self.assertTrue(waited and status == 0, screen)
         self.assertEqual(opened(), FOLDER + "\\key-mhz.txt")
-        self.assertIn("Set these 10 channels? (Y/N)", screen)
+        self.assertIn("  channel 5: 503.25 -> 506.5 MHz\nSet these 10 channels? (Y/N)", screen)
+        self.assertIn("Note: mhz.txt in the tunereg folder still holds other channels", screen)
+        self.assertIn("copy it over mhz.txt", self.guide.texts["Changing one channel"])
         self.assertViews(windows.views(), {v: {**values, "5": ("REG_DWORD", "0x%x" % int(hex_list(["506.5"])[0], 16))}
                                            for v, values in before.items()}, "one channel changed")
         self.assertEqual(windows.read("mhz.txt"), mhz_file(mhz), "the user's own plan was changed")
@@ -551,13 +608,13 @@ class Following(OnWindows):
         self.assertNotIn("dword", made)
         self.assertFiles(windows.files(), files, "after converting")
         [(_, hexadecimal, status)] = windows.cmd(self.guide.block("Making your own list", 2))
-        self.assertEqual((hexadecimal, status), ("482000000", 0))
-        self.assertIn("prints 482000000", self.guide.texts["Making your own list"])
+        self.assertEqual((hexadecimal, status), ("471250000", 0))
+        self.assertIn("prints 471250000", self.guide.texts["Making your own list"])
 
     def the_figures_of_the_status_tables(self, windows):
         """Each status that the guide lists for the programs is the program's, on the guide's own numbers."""
         tunelist = self.guide.statuses("Converting", 1)
-        self.assertEqual(sorted(tunelist), [0, 2, 3, 4, 5, 6, 7, 8, 9, 11])
+        self.assertEqual(sorted(tunelist), [0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12])
         most = int(re.search(r"more than (\d+) frequencies", tunelist[6])[1])
         longest = int(re.search(r"over (\d+) characters", tunelist[3])[1])
         closest = re.search(r"lies less than\s+(\d+) MHz from another frequency", tunelist[3])[1]
@@ -567,11 +624,13 @@ class Following(OnWindows):
             (mhz_file([m + " !" for m in plan(most + 1, "45", "1.875")]), (), 6),
             (mhz_file(plan(3, "45", str(decimal.Decimal(closest) - decimal.Decimal("0.000001")))), (), 3),
             (mhz_file(plan(3, "45", closest)), (), 0),
-            (b" " * (longest - 3) + b"474\r\n", (), 0),
-            (b" " * (longest - 2) + b"474\r\n", (), 3),
+            (b" " * (longest - 6) + b"471.25\r\n", (), 0),
+            (b" " * (longest - 5) + b"471.25\r\n", (), 3),
             (b"474.5\r\n471,25\r\n", (), 3),
             (b"474\r\nUHF\r\n482\r\n", (), 3),
             (b"21\t474\r\n22\t482\r\n", (), 11),
+            (b"474\r\n482\r\n", (), 12),
+            (b"474\r\n482\r\n", ("/pictures",), 0),
             (b"2\t474\r\n", ("/column", "3"), 3),
             (lowest.encode() + b"\r\n" + highest.encode() + b"\r\n", (), 0),
             (str(decimal.Decimal(lowest) - decimal.Decimal("0.000001")).encode() + b"\r\n", (), 4),

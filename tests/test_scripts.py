@@ -857,9 +857,9 @@ class Scripts(OnWindows):
             typed = f'"{FOLDER}\\set-channels.cmd" "{PLAN}" /pictures /y'
             screen = self.refused(windows, "set-channels.cmd", "/y", why=(
                 "No channel was changed: tunelist can read the plan in more than one way, and /y asks nothing, so "
-                "the script takes none. tunelist names the ways:\n"))
+                "the\nscript takes none. tunelist names the ways:\n"))
             self.assertIn("  /pictures: the picture carriers of CCIR channels E21 to E26", screen)
-            self.assertIn("Name the way of your channels on the command line, such as:\n  " + typed + "\n", screen)
+            self.assertIn("Name the way of your channels on the command line, such as:\n  " + typed, screen)
             # The command line as the screen gives it sets the picture carriers.
             [(_, screen, status)] = windows.cmd([typed])
             self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
@@ -982,7 +982,7 @@ class Scripts(OnWindows):
                 self.assertEqual((verdict(screen.split(PRESS_A_KEY)[0]), status),
                                  ("No channel was changed: the key holds no plan that can be changed: the line above "
                                   "says why.", 1), screen)
-                self.assertIn("tunelist: the views differ: channel 3 is 491.25 MHz in the 64-bit view and 491 MHz in "
+                self.assertIn("tunelist: the views differ: channel 3 is 487.25 MHz in the 64-bit view and 491 MHz in "
                               "the 32-bit view", screen)
                 self.assertIsNone(opened(), "Notepad was started for a plan that was not written")
                 self.assertViews(windows.views(), views, "change-channels.cmd with views that differ")

@@ -160,12 +160,12 @@ def whole_one_apart(low, high):
 def too_close(low, high):
     """Frequencies less than 3 MHz apart, such as (b"474", 4) and (b"474", 5): (MHz, line)."""
     pair = b"such as %s MHz on line %d and %s MHz on line %d" % (*low, *high)
-    return both(b"holds frequencies less than 3 MHz apart, %s, closer than any two TV channels of a plan: delete what "
-                b"is there twice and any radio station; where two channels are meant so close, end the line of one "
-                b"with !" % pair,
-                b"hold frequencies less than 3 MHz apart, %s, closer than any two TV channels of a plan: delete a row "
-                b"that is there twice and any radio station; where two channels are meant so close, end the later "
-                b"line with !" % pair)
+    return both(b"holds frequencies less than 3 MHz apart, %s, closer than any two TV channels of a plan: where it is "
+                b"one channel written twice, keep it once; a radio station is no TV channel; where two channels are "
+                b"meant so close, end the line of one with !" % pair,
+                b"hold frequencies less than 3 MHz apart, %s, closer than any two TV channels of a plan: where two "
+                b"lines are one channel, as a page break repeats a row, keep one of them; a radio station is no TV "
+                b"channel; where two channels are meant so close, end the later line with !" % pair)
 
 
 def gap(lines_named):
@@ -1029,8 +1029,8 @@ def ways_named(said_lines):
 
 def follow(data, said_lines):
     """What a user makes of the plan who does what tunelist's words say, once: deletes the lines that it says to
-    delete, writes a point for each comma where it says so, deletes a row that is there twice, and writes the
-    picture carrier that a misprint lies near. Gives the plan and the ways that tunelist names, each with its words;
+    delete, writes a point for each comma where it says so, keeps once a row that is one channel written twice, and
+    writes the picture carrier that a misprint lies near. Gives the plan and the ways that tunelist names, each with its words;
     None for the plan where its words leave a line unnamed."""
     if data.startswith(b"\xff\xfe"):  # Notepad's "Unicode": the user changes its text, and Notepad saves it so
         try:
@@ -1055,7 +1055,7 @@ def follow(data, said_lines):
         if not text.startswith(b"tunelist: line"):
             continue
         numbers = named_lines(text)
-        acts = re.search(rb"delete th(is|ese) lines?|remove (it|them)$|write a point|there twice", text)
+        acts = re.search(rb"delete th(is|ese) lines?|remove (it|them)$|write a point|keep (it once|one of them)", text)
         if numbers is None and acts:
             return None, []
         numbers = numbers or set()
@@ -1063,7 +1063,7 @@ def follow(data, said_lines):
             drop |= numbers
         if b"write a point" in text:
             points |= numbers
-        if b"there twice" in text:
+        if re.search(rb"keep (it once|one of them)", text):
             drop |= {n for n in numbers if rows[n - 1] in rows[:n - 1]}
     kept = [(row.replace(b",", b".") if n in points else row.replace(*mended[n]) if n in mended else row)
             for n, row in enumerate(rows, 1) if n not in drop]
@@ -1182,7 +1182,7 @@ class Plans(Running):
             with self.subTest(name):
                 result = run(data, *args, env=env[0] if env else None)
                 for text in result.stderr.replace(b"\r\n", b"\n").split(b"\n"):
-                    if not re.search(rb"delete th(is|ese) lines?", text):
+                    if not re.search(rb"\bdelete\b(?! (the|each) Ctrl-Z)", text):  # a character, not a line
                         continue
                     numbers = named_lines(text) or set()
                     self.assertEqual(lines_with_frequencies(data, sorted(numbers)), [],

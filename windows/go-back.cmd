@@ -69,6 +69,7 @@ if "%where%"=="zip" goto in_zip
 if not "%where%"=="home" goto elsewhere
 if not defined rights goto no_rights
 if not exist "%here%\tunelist.exe" goto incomplete
+if exist "%here%\reg-said.txt" del "%here%\reg-said.txt"
 set "file=%copy%%one%.reg"
 if not exist "%here%\%file%" goto no_copy
 "%here%\tunelist.exe" /copy < "%here%\%file%"
@@ -85,10 +86,12 @@ set "copies=these copies hold"
 if not defined two set "copies=this copy holds"
 echo.
 echo It puts the key back as %copies% it:
+if not exist "%here%\%copy%%one%.reg" goto not_read
 for %%f in ("%here%\%copy%%one%.reg") do echo %%~nxf, of the %one_view%, made %%~tf:
 "%here%\tunelist.exe" /changes /copy %one% < "%here%\%copy%%one%.reg"
 if errorlevel %tunelist_failed% goto not_read
 if not defined two goto asking
+if not exist "%here%\%copy%%two%.reg" goto not_read
 for %%f in ("%here%\%copy%%two%.reg") do echo %%~nxf, of the %two_view%, made %%~tf:
 "%here%\tunelist.exe" /changes /copy %two% < "%here%\%copy%%two%.reg"
 if errorlevel %tunelist_failed% goto not_read
@@ -206,22 +209,22 @@ echo No %other% copy is whole either. set-channels.cmd sets your channels again,
 goto end
 
 :first_not_imported
-echo.
 if exist "%here%\reg-said.txt" type "%here%\reg-said.txt"
+echo.
 echo Nothing was changed: %file% does not import. The lines above say why.
 goto end
 
 :second_not_imported
-echo.
 if exist "%here%\reg-said.txt" type "%here%\reg-said.txt"
+echo.
 echo Only the %one_view% is back: %file% does not import, and the %two_view% stays as it was.
 echo The lines above say why.
 set "status=2"
 goto end
 
 :changed
-echo.
 if exist "%here%\reg-said.txt" type "%here%\reg-said.txt"
+echo.
 echo The %view% was changed, but is not back: reg could not remove the key or import %file%.
 echo The lines above say why. Mend that, and run %script% again.
 set "status=2"

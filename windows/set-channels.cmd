@@ -150,8 +150,12 @@ if not exist "%plan%" goto no_plan
 rem 2. Convert. The files of an earlier run go first, so that only what this run makes can be imported. Where
 rem no way is given, tunelist first names the ways that it can read the plan in, if there are several.
 echo Converting "%plan%" ...
-for %%f in (ways.txt way.txt reg-said.txt) do if exist "%here%\%%f" del "%here%\%%f"
-for %%f in (ways.txt way.txt reg-said.txt) do if exist "%here%\%%f" goto not_removed
+if exist "%here%\reg-said.txt" del "%here%\reg-said.txt"
+if exist "%here%\reg-said.txt" goto not_removed
+if exist "%here%\ways.txt" del "%here%\ways.txt"
+if exist "%here%\ways.txt" goto not_removed
+if exist "%here%\way.txt" del "%here%\way.txt"
+if exist "%here%\way.txt" goto not_removed
 if defined own goto remove_file
 if exist "%here%\list.txt" del "%here%\list.txt"
 if exist "%here%\list.txt" goto not_removed
@@ -162,7 +166,8 @@ if defined own goto make_file
 if defined way goto convert
 "%here%\tunelist.exe" /ways < "%plan%" > "%here%\ways.txt" 2> nul
 if not errorlevel 1 goto ways
-if exist "%here%\ways.txt" del "%here%\ways.txt"
+if not exist "%here%\ways.txt" goto not_written
+del "%here%\ways.txt"
 :convert
 "%here%\tunelist.exe" %way% < "%plan%" > "%here%\list.txt"
 if errorlevel %tunelist_table% goto refused
@@ -246,7 +251,25 @@ if defined two echo Set and checked: both registry views hold the channels of "%
 if not defined two echo Set and checked: the registry holds the channels of "%plan%".
 echo Start your TV program again, and run its channel scan if it has one.
 set "status=0"
-if defined changes call :mhz_note
+rem After a change, whether mhz.txt, the plan that the script sets when started on its own, still holds
+rem other channels than the key now holds: started so, it would undo the change without a word.
+if not defined changes goto spaces
+if /i "%plan%"=="%here%\mhz.txt" goto spaces
+if not exist "%here%\mhz.txt" goto spaces
+if exist "%here%\mhz-list.txt" del "%here%\mhz-list.txt"
+if exist "%here%\mhz-list.txt" goto mhz_differs
+"%here%\tunelist.exe" < "%here%\mhz.txt" > "%here%\mhz-list.txt" 2> nul
+if errorlevel 1 goto mhz_differs
+if not exist "%here%\mhz-list.txt" goto mhz_differs
+"%here%\tunelist.exe" /changes < "%here%\mhz-list.txt" > nul 2> nul
+if not errorlevel 1 goto mhz_same
+:mhz_differs
+echo Note: mhz.txt in the tunereg folder still holds other channels, and set-channels.cmd started on its own
+echo sets mhz.txt: it would undo this change. To keep the change, copy key-mhz.txt over mhz.txt, as the
+echo guide's "Changing one channel" says.
+:mhz_same
+if exist "%here%\mhz-list.txt" del "%here%\mhz-list.txt"
+:spaces
 "%here%\tunelist.exe" /spaces > nul
 if not errorlevel %tunelist_other_space% goto end
 echo Note: another tuning space holds channel values, where a TV program may have tuned:
@@ -440,8 +463,8 @@ echo Mend that, such as a full disk or a copy that another program holds open, a
 goto end
 
 :changed
-echo.
 if exist "%here%\reg-said.txt" type "%here%\reg-said.txt"
+echo.
 echo The %changed% was changed, but not set: reg could not import a file. The lines above say why.
 echo Run go-back-previous.cmd to put each view back as it was before this run.
 set "status=2"
@@ -470,23 +493,6 @@ goto end
 if exist "%here%\reg-said.txt" del "%here%\reg-said.txt"
 if defined wait pause
 exit /b %status%
-
-rem After a change, whether mhz.txt, the plan that the script sets when started on its own, still holds
-rem other channels than the key now holds: started so, it would undo the change without a word.
-:mhz_note
-if /i "%plan%"=="%here%\mhz.txt" exit /b 0
-if not exist "%here%\mhz.txt" exit /b 0
-"%here%\tunelist.exe" < "%here%\mhz.txt" > "%here%\mhz-list.txt" 2> nul
-if errorlevel 1 goto mhz_differs
-"%here%\tunelist.exe" /changes < "%here%\mhz-list.txt" > nul 2> nul
-if not errorlevel 1 goto mhz_same
-:mhz_differs
-echo Note: mhz.txt in the tunereg folder still holds other channels, and set-channels.cmd started on its own
-echo sets mhz.txt: it would undo this change. To keep the change, copy key-mhz.txt over mhz.txt, as the
-echo guide's "Changing one channel" says.
-:mhz_same
-if exist "%here%\mhz-list.txt" del "%here%\mhz-list.txt"
-exit /b 0
 
 rem Copies the key of a view under the new- names, and has tunelist check that each copy is whole:
 rem new-original only where there is no original copy yet, new-previous each time. Where the view holds no
