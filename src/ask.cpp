@@ -207,17 +207,50 @@ const Way_choice *chosen(const Choices &choices, const char *answer)
     return w != choices.ways + choices.count ? w : nullptr;
 }
 
+constexpr int ask_again = -1;
+
+// What an answer gives: a status, or ask_again where it is none of the answers asked for.
+int answered(const char *answer, const Choices *choices)
+{
+    if (choices == nullptr && is_yes(answer))
+        return status_done;
+    if (is_no(answer))
+        return status_different;
+    const Way_choice *w = choices != nullptr ? chosen(*choices, answer) : nullptr;
+    if (w == nullptr)
+        return ask_again;
+    say(stdout, "%s\n", w->options);
+    return finish(status_done);
+}
+
+void say_question(const char *question, const Choices *choices)
+{
+    put(stderr, question);
+    put(stderr, " (");
+    for (int i = 0; choices != nullptr && i < choices->count; ++i)
+        say(stderr, "%s/", choices->ways[i].choice);
+    put(stderr, choices != nullptr ? "N) " : "Y/N) ");
+    std::fflush(stderr);  // a C run time may hold standard error back where it is no console
+}
+
+// What to answer, once an answer was none of them.
+void say_answers(const Choices *choices)
+{
+    if (choices == nullptr) {
+        put(stderr, "Answer Y or N.\n");
+        return;
+    }
+    put(stderr, "Answer with the number of a way, ");
+    say_choices(*choices);
+    put(stderr, ", or N for none.\n");
+}
+
 // Asks the question, with the choices, until an answer is one of them: the status.
 int ask_until_answered(const char *question, const Choices *choices)
 {
     static char answer[answer_size];
-    for (int asked = 0; asked < times_asked; ++asked) {
-        put(stderr, question);
-        put(stderr, " (");
-        for (int i = 0; choices != nullptr && i < choices->count; ++i)
-            say(stderr, "%s/", choices->ways[i].choice);
-        put(stderr, choices != nullptr ? "N) " : "Y/N) ");
-        std::fflush(stderr);  // a C run time may hold standard error back where it is no console
+    for (int asked = 1;; ++asked) {
+        say_question(question, choices);
         const Read read = read_answer(answer);
         if (read == Read::failed) {
             complain("cannot read the answer");
@@ -227,26 +260,13 @@ int ask_until_answered(const char *question, const Choices *choices)
             put(stderr, "\n");
         if (read == Read::ended)
             return status_none;
-        if (choices == nullptr && is_yes(answer))
-            return status_done;
-        if (is_no(answer))
-            return status_different;
-        const Way_choice *w = choices != nullptr ? chosen(*choices, answer) : nullptr;
-        if (w != nullptr) {
-            say(stdout, "%s\n", w->options);
-            return finish(status_done);
-        }
-        if (asked + 1 == times_asked)
-            break;
-        if (choices == nullptr) {
-            put(stderr, "Answer Y or N.\n");
-        } else {
-            put(stderr, "Answer with the number of a way, ");
-            say_choices(*choices);
-            put(stderr, ", or N for none.\n");
-        }
+        const int status = answered(answer, choices);
+        if (status != ask_again)
+            return status;
+        if (asked == times_asked)
+            return status_none;
+        say_answers(choices);
     }
-    return status_none;
 }
 
 }  // namespace

@@ -166,6 +166,38 @@ void read_what_they_are(Conversion_state &s, const Cells &used, const Conversion
     read_named(s, used, conversion);
 }
 
+// A plan of one number a line, read with its commas as decimal commas, whose commas also split a channel from
+// its frequency on every line, each line's second cell a frequency of a list: the plan reads two ways, each a
+// list, such as 41,634 as 41.634 MHz or as channel 41 at 634 MHz. Its ways, the decimal commas' column and the
+// second column, the picture carriers of its channels where it holds another quantity of them.
+bool comma_reads_two_ways(Conversion_state &s)
+{
+    static Verdict second;
+    if (s.tables.beyond == nullptr || s.tables.beyond->shape.split != Split::commas || s.verdict.channels < 2)
+        return false;
+    apply_rules(s.plan, *s.tables.beyond, 2, second);
+    if (second.refused > 0 || second.channels != s.verdict.channels)
+        return false;
+    Ways &ways = s.ways;
+    ways = Ways{};
+    ways.comma_two_ways = true;
+    Way decimal{1, Take::as_it_stands, -1, read_meaning(s.verdict.hz, s.verdict.channels), 0, {}};
+    set_way_list(decimal, s.verdict.hz, s.verdict.channels);
+    ways.ways[ways.count++] = decimal;
+    Way split{2, Take::as_it_stands, -1, read_meaning(second.hz, second.channels), 0, {}};
+    const Reading &r = split.reading;
+    if (fits_all(r) && r.quantity != Quantity::picture && r.also != Quantity::picture &&
+        pictures_of(fit_of(r).plan, r.quantity, second.hz, second.channels, s.pictures)) {
+        split.take = Take::pictures;
+        split.reading = read_meaning(s.pictures, second.channels);
+        set_way_list(split, s.pictures, second.channels);
+    } else {
+        set_way_list(split, second.hz, second.channels);
+    }
+    ways.ways[ways.count++] = split;
+    return true;
+}
+
 // Stage 6: the ways out of what is refused.
 void find_all_ways(Conversion_state &s, const Cells &used, int column)
 {
@@ -212,10 +244,12 @@ int convert(const Conversion &conversion)
     apply_rules(s.plan, used, column, s.verdict);
     s.lines_refused = s.verdict.refused > 0 || s.cut;
     read_what_they_are(s, used, conversion);
-    const bool refused = (s.lines_refused && !s.named && s.meaning.refused != Whole::names) ||
+    bool refused = (s.lines_refused && !s.named && s.meaning.refused != Whole::names) ||
                          s.meaning.refused != Whole::none || s.meaning.misprint_count > 0;
     if (refused)
         find_all_ways(s, used, column);
+    else if (column == 0 && conversion.take == Take::as_it_stands && comma_reads_two_ways(s))
+        refused = true;
     if (conversion.ways && s.ways.count > 0) {
         write_ways(s.plan, s.tables, s.ways);
         return finish(status_done);
@@ -227,7 +261,7 @@ int convert(const Conversion &conversion)
     if (refused) {
         const int status = say_refusals(s.plan, s.tables, s.verdict, s.meaning, s.ways);
         const bool table = column == 0 && s.ways.count > 0 && s.meaning.refused == Whole::none &&
-                           only_a_table(s.plan, s.verdict, s.cut);
+                           (only_a_table(s.plan, s.verdict, s.cut) || s.ways.comma_two_ways);
         return table ? status_table : status;
     }
     if (s.count == 0) {

@@ -329,6 +329,9 @@ struct Ways {
     // table's centres do: that column, and what it holds, whose ways are its picture carriers and it as written.
     int whole_column;
     Reading whole;
+    // A plan of one number a line whose commas read two ways, each a list: as decimal commas, and as splitting a
+    // channel from its frequency, such as 41,634 (channel 41 at 634 MHz); the ways are /column 1 and /column 2.
+    bool comma_two_ways;
 };
 // A table's columns that give a list, its picture carriers first and alone.
 void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, Ways &ways);

@@ -837,6 +837,14 @@ int say_refusals(const Plan &plan, const Tables &tables, const Verdict &verdict,
         status = status_not_a_frequency;
     say_pasted(numbers, apart);
     say_one_row(plan, verdict);
+    if (ways.comma_two_ways) {
+        say(stderr,
+            "tunelist: lines %d to %d read two ways, each a list: a comma between digits may be a decimal comma, or "
+            "split a channel from its frequency; take the way of your channels:\n",
+            verdict.line_of[0] + 1, verdict.line_of[verdict.channels - 1] + 1);
+        say_each_way(plan, tables, ways);
+        return status;
+    }
     if (meaning.refused != Whole::none || ways.whole_column != 0) {
         say_whole_and_ways(plan, tables, verdict, meaning, ways);
         return status == status_done ? status_meaning : status;

@@ -229,6 +229,27 @@ int not_understood(int at, char **argv)
     return status_usage;
 }
 
+// The options for the scripts that take words after them: /export FILE, /ask, /key and /changes. Whether one
+// of them is given, and then its status.
+bool run_for_a_script(int argc, char **argv, int &status)
+{
+    const char *second = argc > 2 ? argv[2] : nullptr;
+    const char *third = argc > 3 ? argv[3] : nullptr;
+    if (argc == 3 && is_option(argv[1], export_option))
+        status = export_plan(second);
+    else if ((argc == 3 || argc == 4) && is_option(argv[1], ask_option))
+        status = ask(second, third);
+    else if (argc <= 3 && is_option(argv[1], key_option))
+        status = show_key(second);
+    else if (argc == 2 && is_option(argv[1], changes_option))
+        status = show_changes(false, nullptr);
+    else if ((argc == 3 || argc == 4) && is_option(argv[1], changes_option) && is_option(second, copy_option))
+        status = show_changes(true, third);
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -240,16 +261,9 @@ int main(int argc, char **argv)
     }
     if (argc == 2 && option_of(argv[1]) != nullptr)
         return option_of(argv[1])->run();
-    if (argc == 3 && is_option(argv[1], export_option))
-        return export_plan(argv[2]);
-    if ((argc == 3 || argc == 4) && is_option(argv[1], ask_option))
-        return ask(argv[2], argc == 4 ? argv[3] : nullptr);
-    if (argc <= 3 && argc >= 2 && is_option(argv[1], key_option))
-        return show_key(argc == 3 ? argv[2] : nullptr);
-    if (argc == 2 && is_option(argv[1], changes_option))
-        return show_changes(false, nullptr);
-    if ((argc == 3 || argc == 4) && is_option(argv[1], changes_option) && is_option(argv[2], copy_option))
-        return show_changes(true, argc == 4 ? argv[3] : nullptr);
+    int status = status_done;
+    if (argc >= 2 && run_for_a_script(argc, argv, status))
+        return status;
     Conversion conversion{0, Take::as_it_stands, -1, false};
     const int at = read_conversion(argc, argv, conversion);
     if (at < argc) {

@@ -69,7 +69,8 @@ WINDOWS_7_IMPORTS = {
     "kernel32.dll": """DeleteCriticalSection EnterCriticalSection FreeLibrary GetConsoleMode GetCurrentProcess
         GetFullPathNameA GetLastError GetModuleHandleA GetModuleHandleW GetProcAddress GetStartupInfoA GetStdHandle
         InitializeCriticalSection IsDBCSLeadByteEx IsWow64Process LeaveCriticalSection LoadLibraryA MoveFileExA
-        MultiByteToWideChar SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect VirtualQuery
+        MultiByteToWideChar ReadConsoleW ReadFile SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect
+        VirtualQuery
         WideCharToMultiByte WriteConsoleW __C_specific_handler""".split(),
     "msvcrt.dll": """___lc_codepage_func ___mb_cur_max_func __getmainargs __initenv __iob_func __mb_cur_max
         __p__acmdln __p__commode __p__fmode __set_app_type __setusermatherr _acmdln _amsg_exit _cexit _commode

@@ -275,6 +275,23 @@ def lines(*texts):
     return b"".join(t + b"\r\n" for t in texts)
 
 
+# The words and marks that stand between a range's ends: English, Spanish, French, German, Russian, Hebrew; a
+# hyphen, an en dash, an em dash and a tilde.
+RANGE_WORDS = [b"to", b"a", "\u00e0".encode(), b"bis", "\u0434\u043e".encode(), "\u05e2\u05d3".encode(), b"-",
+               "\u2013".encode(), "\u2014".encode(), b"~"]
+BLOCK = 65536  # the bytes that tunelist reads at a time
+
+
+def across_a_block(shift):
+    """A plan longer than a block of input, whose first frequency's CR LF stands where the block ends: its CR the
+    block's last byte and its LF the next one's first, moved by shift bytes."""
+    padding = lines(b"# " + b"x" * 96) * 654  # 65,400 bytes of comments
+    lead = lines(b"#" + b"x" * (BLOCK - 1 - len(padding) - 3 - 6 + shift))
+    data = lead + padding + lines(b"471.25", b"479.25")
+    assert data.index(b"471.25\r\n") + 6 == BLOCK - 1 + shift
+    return data
+
+
 # Distinct frequencies 4 MHz apart and more, with fractions of a MHz: 240 of them fit the band, none less than
 # 3 MHz from another. PLAN_1875, 1.875 MHz apart, holds 499 and more distinct ones that lie closer.
 PLAN = [str(decimal.Decimal(40) + 4 * n + decimal.Decimal(n * 104729 % 1000000) / 1000000) for n in range(240)]
@@ -412,6 +429,33 @@ CASES = [
     # Ranges: two frequencies of one channel, or a band's edges; never a frequency.
     ("a channel's edges", (), lines(b"470 - 478"), b"", 3, refused(b"line 1", RANGE, 1, b"470 - 478")),
     ("a band's edges", (), lines(b"470 to 862", b"471.25"), converted("471.25"), 0, None),
+    # Each word and mark of a range: on a line of its own, refused as a range; inside a row split at blanks, one
+    # cell, so that the columns after it stand where they are.
+    *[(f"a range with {word.decode()!r} on its own line", (), lines(b"471.25", b"470 %s 478" % word, b"487.25"), b"", 3,
+       refused(b"line 2", RANGE, 2, b"470 %s 478" % word)) for word in RANGE_WORDS],
+    *[(f"a range with {word.decode()!r} in a row split at blanks", ("/column", "3"),
+       lines(b"21 470 %s 478 471.25" % word, b"22 478 %s 486 479.25" % word), converted("471.25", "479.25"), 0, None)
+      for word in RANGE_WORDS],
+    # A comma that reads two ways, each a list: decimal commas, or a channel split from its centre.
+    ("a comma that reads two ways", (), lines(b"41,634", b"44,658", b"47,682"), b"", 11,
+     said(b"lines 1 to 3 read two ways, each a list: a comma between digits may be a decimal comma, or split a channel "
+          b"from its frequency; take the way of your channels:",
+          b"  /column 1: frequencies of no published plan (3 channels, 41.634, 44.658 and 47.682 MHz)",
+          b"  /column 2 /pictures: the picture carriers of CCIR channels E41 to E47 (3 channels, 631.25, 655.25 and "
+          b"679.25 MHz)")),
+    ("decimal commas that split into no list", (), lines(b"48,250", b"55,250", b"62,250"),
+     converted("48.25", "55.25", "62.25"), 0, None),
+    # A CR LF split across two blocks of input is one line end.
+    *[(f"a CR LF across two blocks of input, moved {shift}", (), across_a_block(shift), converted("471.25", "479.25"), 0,
+       None) for shift in range(-2, 3)],
+    # A row with one cell more than the others, counted from its end: refused, not read one cell over.
+    ("a row with a cell more, counted from the end", ("/column", "-2"),
+     lines(b"21 471.25 476.75", b"22 479.25 483.75 new", b"23 487.25 492.75"), b"", 3,
+     refused(b"line 2", misaligned(4, 3), 2, b"22 | 479.25 | 483.75 | new")
+     + take(b"/column 2", e(21, 23), E[:3])),
+    # A line that looks like a channels.conf line, with colons, makes no channels.conf of the plan.
+    ("a time above the plan", (), lines(b"Updated at 18:45:00", b"471.25", b"479.25"), b"", 3,
+     refused(b"line 1", table_rows(3), 1, b"Updated | at | 18:45:00")),
     # Refused: nothing on standard output, each reason once, with the lines it refuses.
     ("a decimal comma where the plan has points", (), b"479.25\n471,25\n487.25\n", b"", 3,
      refused(b"line 2", COMMA, 2, b"471,25")),
@@ -1270,7 +1314,7 @@ class Questions(Running):
             ways = os.path.join(folder, "ways.txt")
             with open(ways, "wb") as f:
                 f.write(run(plan, "/ways").stdout)
-            path = "Z:" + ways.replace("/", "\\") if RUNNER else ways
+            path = "Z:" + ways.replace("/", "\\") if WINDOWS else ways
             for typed, status, options, times in ((b"1\n", 0, b"/pictures", 1), (b"2\r\n", 0, b"/as-written", 1),
                                                    (b"7\nx\n1\n", 0, b"/pictures", 3), (b"N\n", 1, b"", 1),
                                                    (b"3\n0\n-1\n", 7, b"", 3), (b"", 7, b"", 1)):
