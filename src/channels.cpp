@@ -302,14 +302,16 @@ constexpr unsigned long quantity_hz(const Channel &c, Quantity q, int which)
     return 0;
 }
 
-// Every quantity of every channel, by its frequency: the entries of each MHz together, so that a frequency's are
-// found among the few of its MHz and the next.
+// Every quantity of every channel, by its frequency: the entries of each sixteenth of a MHz together, so that a
+// frequency's are found among the few of its sixteenth and the next.
 struct Entry {
     std::uint32_t hz;
     unsigned short channel;
     Quantity quantity;
+    unsigned char plan;
 };
-constexpr int buckets = 1004;  // 0 to 1003 MHz: every channel lies below 1003 MHz
+constexpr unsigned long bucket_hz = hz_per_mhz / 16;
+constexpr int buckets = 1003 * 16 + 1;  // 0 to 1003 MHz: every channel lies below 1003 MHz
 template <typename Visit> constexpr void each_quantity(const Visit &visit)
 {
     for (int c = 0; c < total_channels; ++c)
@@ -317,7 +319,7 @@ template <typename Visit> constexpr void each_quantity(const Visit &visit)
             for (int which = 0; which < (q == static_cast<int>(Quantity::second_sound) ? 2 : 1); ++which)
                 if (const unsigned long hz = quantity_hz(channel_table.channels[c], static_cast<Quantity>(q), which))
                     visit(Entry{static_cast<std::uint32_t>(hz), static_cast<unsigned short>(c),
-                                static_cast<Quantity>(q)});
+                                static_cast<Quantity>(q), channel_table.channels[c].plan});
 }
 constexpr int count_entries()
 {
@@ -329,13 +331,13 @@ constexpr int total_entries = count_entries();
 
 struct EntryTable {
     Entry entries[total_entries];
-    unsigned short first[buckets + 1];  // each MHz's first entry
+    unsigned short first[buckets + 1];  // each bucket's first entry
 };
 constexpr EntryTable make_entries()
 {
     EntryTable t{};
     int counts[buckets] = {};
-    each_quantity([&counts](const Entry &e) { ++counts[e.hz / hz_per_mhz]; });
+    each_quantity([&counts](const Entry &e) { ++counts[e.hz / bucket_hz]; });
     int at = 0;
     for (int b = 0; b < buckets; ++b) {
         t.first[b] = static_cast<unsigned short>(at);
@@ -345,7 +347,7 @@ constexpr EntryTable make_entries()
     int next[buckets] = {};
     for (int b = 0; b < buckets; ++b)
         next[b] = t.first[b];
-    each_quantity([&](const Entry &e) { t.entries[next[e.hz / hz_per_mhz]++] = e; });
+    each_quantity([&](const Entry &e) { t.entries[next[e.hz / bucket_hz]++] = e; });
     return t;
 }
 constexpr EntryTable entry_table = make_entries();
@@ -479,16 +481,15 @@ const char *quantity_words(Quantity q, bool many)
 
 int matches_of(unsigned long hz, Match *matches)
 {
+    // The entries of the buckets from the lowest frequency that matches to the highest, which stand together.
+    const unsigned long low = hz > tolerance ? hz - tolerance : 0;
+    const unsigned long high = hz + tolerance;
+    const int end = entry_table.first[std::min<unsigned long>(high / bucket_hz, buckets - 1) + 1];
     int count = 0;
-    const unsigned long from = hz > tolerance ? (hz - tolerance) / hz_per_mhz : 0;
-    const unsigned long to = std::min<unsigned long>((hz + tolerance) / hz_per_mhz, buckets - 1);
-    for (unsigned long b = from; b <= to; ++b) {
-        for (int e = entry_table.first[b]; e < entry_table.first[b + 1] && count < matches_limit; ++e) {
-            const Entry &entry = entry_table.entries[e];
-            const unsigned long distance = entry.hz > hz ? entry.hz - hz : hz - entry.hz;
-            if (distance <= tolerance)
-                matches[count++] = {entry.channel, entry.quantity};
-        }
+    for (int e = entry_table.first[std::min<unsigned long>(low / bucket_hz, buckets - 1)]; e < end; ++e) {
+        const Entry &entry = entry_table.entries[e];
+        if (entry.hz >= low && entry.hz <= high && count < matches_limit)
+            matches[count++] = {entry.channel, entry.quantity, entry.plan};
     }
     return count;
 }

@@ -67,6 +67,7 @@ constexpr unsigned long tolerance = 15000;
 struct Match {
     unsigned short channel;
     Quantity quantity;
+    unsigned char plan;  // the channel's
 };
 constexpr int matches_limit = 64;
 int matches_of(unsigned long hz, Match *matches);

@@ -245,7 +245,7 @@ int convert(const Conversion &conversion)
     s.lines_refused = s.verdict.refused > 0 || s.cut;
     read_what_they_are(s, used, conversion);
     bool refused = (s.lines_refused && !s.named && s.meaning.refused != Whole::names) ||
-                         s.meaning.refused != Whole::none || s.meaning.misprint_count > 0;
+                   s.meaning.refused != Whole::none || s.meaning.misprint_count > 0;
     if (refused)
         find_all_ways(s, used, column);
     else if (column == 0 && conversion.take == Take::as_it_stands && comma_reads_two_ways(s))

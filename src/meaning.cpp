@@ -125,7 +125,7 @@ void score(const unsigned long *hz, int count, Scores &s)
     for (int v = 0; v < count; ++v) {
         const int n = matches_of(hz[v], matches);
         for (int k = 0; k < n; ++k) {
-            const int p = channel(matches[k].channel).plan;
+            const int p = matches[k].plan;
             const auto q = static_cast<int>(matches[k].quantity);
             if (stamp[p][q] == v + 1)
                 continue;
@@ -186,9 +186,9 @@ int channel_of(unsigned long hz, int plan, Quantity q)
     const int n = matches_of(hz, matches);
     int best = -1;
     for (int m = 0; m < n; ++m) {
-        const Channel &c = channel(matches[m].channel);
-        if (c.plan == plan && matches[m].quantity == q &&
-            (best < 0 || distance(quantity_of(c, q), hz) < distance(quantity_of(channel(best), q), hz)))
+        if (matches[m].plan == plan && matches[m].quantity == q &&
+            (best < 0 ||
+             distance(quantity_of(channel(matches[m].channel), q), hz) < distance(quantity_of(channel(best), q), hz)))
             best = matches[m].channel;
     }
     return best;
@@ -358,10 +358,17 @@ void read_columns(const Plan &plan, const Cells &cells, const int *columns, int 
         readings[k] = read_meaning(listed, n);
         read_header(plan, cells, columns[k], readings[k]);
     }
+    // Each pair's offset once: the other way round it is the same, negated.
+    long offsets[ways_limit][ways_limit] = {};
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b) {
+            offsets[a][b] = offset_between(values[a], values[b], rows);
+            offsets[b][a] = -offsets[a][b];
+        }
     for (int a = 0; a < count; ++a)
         for (int b = 0; b < count; ++b)
-            if (const long offset = a != b ? offset_between(values[a], values[b], rows) : 0)
-                relate(readings[a], readings[b], offset);
+            if (offsets[a][b] != 0)
+                relate(readings[a], readings[b], offsets[a][b]);
 }
 
 int find_misprints(const Verdict &verdict, const Reading &reading, Misprint *misprints)
