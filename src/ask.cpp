@@ -49,70 +49,78 @@ bool typed_in_console = false;
 
 #ifdef _WIN32
 
-// A console gives the characters typed, whatever its code page; a pipe or a file gives bytes, read one at a
-// time, so that nothing beyond the line is taken.
-Read read_answer_bytes(char *answer, int &size, bool &utf8)
+// A console gives the characters typed, whatever its code page: the line with its CR LF, a longer one in parts,
+// the rest of which is left out.
+Read read_console_line(HANDLE in, char *answer, int &size)
 {
-    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    size = 0;
-    typed_in_console = GetConsoleMode(in, &mode) != 0;
-    if (typed_in_console) {
-        // The console gives the line with its CR LF; a longer one in parts, the rest of which is left out.
-        wchar_t typed[answer_size];
-        bool ended = false;
-        for (bool first = true; !ended; first = false) {
-            DWORD count = 0;
-            if (ReadConsoleW(in, typed, answer_size - 1, &count, nullptr) == 0)
-                return Read::failed;
-            if (count == 0)
-                return first ? Read::ended : Read::answer;
-            ended = typed[count - 1] == L'\n';
-            if (first)
-                size = WideCharToMultiByte(CP_UTF8, 0, typed, static_cast<int>(count), answer, answer_size - 1, nullptr,
-                                           nullptr);
-        }
-        utf8 = true;
-        return Read::answer;
+    wchar_t typed[answer_size];
+    for (bool first = true;; first = false) {
+        DWORD count = 0;
+        if (ReadConsoleW(in, typed, answer_size - 1, &count, nullptr) == 0)
+            return Read::failed;
+        if (count == 0)
+            return first ? Read::ended : Read::answer;
+        if (first)
+            size = WideCharToMultiByte(CP_UTF8, 0, typed, static_cast<int>(count), answer, answer_size - 1, nullptr,
+                                       nullptr);
+        if (typed[count - 1] == L'\n')
+            return Read::answer;
     }
-    for (;;) {
-        char c = '\0';
-        DWORD got = 0;
-        if (ReadFile(in, &c, 1, &got, nullptr) == 0)
-            return GetLastError() == ERROR_BROKEN_PIPE ? (size > 0 ? Read::answer : Read::ended) : Read::failed;
-        if (got == 0)
-            return size > 0 ? Read::answer : Read::ended;
-        if (c == '\n')
-            break;
-        if (size < answer_size - 1)
-            answer[size++] = c;
-    }
-    utf8 = is_utf8(answer, size);
-    return Read::answer;
+}
+
+// One byte of standard input, as it comes: a pipe that its writer closed is its end.
+Read read_byte(char &c)
+{
+    DWORD got = 0;
+    if (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &got, nullptr) == 0)
+        return GetLastError() == ERROR_BROKEN_PIPE ? Read::ended : Read::failed;
+    return got == 0 ? Read::ended : Read::answer;
 }
 
 #else
 
-Read read_answer_bytes(char *answer, int &size, bool &utf8)
+Read read_byte(char &c)
 {
-    size = 0;
-    for (;;) {
-        char c = '\0';
-        const ssize_t got = read(STDIN_FILENO, &c, 1);
-        if (got < 0)
-            return Read::failed;
-        if (got == 0)
-            return size > 0 ? Read::answer : Read::ended;
-        if (c == '\n')
-            break;
-        if (size < answer_size - 1)
-            answer[size++] = c;
-    }
-    utf8 = is_utf8(answer, size);
-    return Read::answer;
+    const ssize_t got = read(STDIN_FILENO, &c, 1);
+    return got < 0 ? Read::failed : got == 0 ? Read::ended : Read::answer;
 }
 
 #endif
+
+// A line of bytes, read one at a time, so that nothing beyond it is taken.
+Read read_bytes_line(char *answer, int &size)
+{
+    for (;;) {
+        char c = '\0';
+        const Read read = read_byte(c);
+        if (read == Read::failed)
+            return read;
+        if (read == Read::ended)
+            return size > 0 ? Read::answer : Read::ended;
+        if (c == '\n')
+            return Read::answer;
+        if (size < answer_size - 1)
+            answer[size++] = c;
+    }
+}
+
+// A console gives the characters typed; a pipe or a file gives bytes, UTF-8 or in the ANSI code page.
+Read read_answer_bytes(char *answer, int &size, bool &utf8)
+{
+    size = 0;
+#ifdef _WIN32
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    typed_in_console = GetConsoleMode(in, &mode) != 0;
+    if (typed_in_console) {
+        utf8 = true;
+        return read_console_line(in, answer, size);
+    }
+#endif
+    const Read read = read_bytes_line(answer, size);
+    utf8 = is_utf8(answer, size);
+    return read;
+}
 
 // Reads one answer as UTF-8, without its line end and the blanks around it, its ASCII letters in lower case.
 Read read_answer(char *answer)

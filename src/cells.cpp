@@ -404,9 +404,9 @@ Value in_the_band(bool exact, unsigned long long hz, bool any_unit, unsigned lon
                                                                  {hz_per_mhz, Value::in_hz}};
     constexpr unsigned long long in_hz[] = {hz_per_mhz, hz_per_khz, 1};
     const auto in_band_so = [hz](unsigned long long u) { return hz % u == 0 && in_band(hz / u); };
-    const auto *unit = exact && any_unit ? std::find_if(std::begin(in_hz), std::end(in_hz), in_band_so) : nullptr;
-    if (unit != nullptr && unit != std::end(in_hz)) {
-        in_band_hz = static_cast<unsigned long>(hz / *unit);
+    const auto *any = exact && any_unit ? std::find_if(std::begin(in_hz), std::end(in_hz), in_band_so) : nullptr;
+    if (any != nullptr && any != std::end(in_hz)) {
+        in_band_hz = static_cast<unsigned long>(hz / *any);
         return Value::frequency;
     }
     if (exact && hz == 0)

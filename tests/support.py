@@ -99,6 +99,18 @@ PACKAGE_TEXTS = {"README.txt": GUIDE, "README-he.txt": "windows/README-he.txt", 
                  "examples/mhz.txt": "examples/mhz.txt", "set-channels.cmd": "windows/set-channels.cmd",
                  "change-channels.cmd": "windows/change-channels.cmd", "shared.cmd": "windows/shared.cmd",
                  "go-back-previous.cmd": "windows/go-back.cmd", "go-back-original.cmd": "windows/go-back.cmd"}
+# The texts in the user's own letters, UTF-8 with its mark; every other text is plain ASCII.
+UTF8_TEXTS = {"README-he.txt"}
+
+
+def is_utf8(data):
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return True
+
+
 # The import file that removes the values 1 to 499 (all that tunereg writes): make-key.reg, then a line each.
 REMOVE_CHANNELS = "remove-channels-1-to-499.reg"
 
@@ -352,7 +364,11 @@ def package(preset, version, release_time):
                 fail(f"{text} is not {source} with CR LF line ends: its line {line + 1} is "
                      f"{shipped[line] if line < len(shipped) else 'missing'!r}, where {source} has "
                      f"{wanted[line] if line < len(wanted) else 'none'!r}")
-            if text.endswith((".txt", ".cmd")) and not data.isascii():
+            if text in UTF8_TEXTS:
+                # A text in the user's own letters: UTF-8 with its mark, which every Notepad reads as UTF-8.
+                if not data.startswith(b"\xef\xbb\xbf") or not is_utf8(data):
+                    fail(f"{text} is not UTF-8 with its mark: Notepad may show it wrong")
+            elif text.endswith((".txt", ".cmd")) and not data.isascii():
                 fail(f"{text} is not plain ASCII: Notepad and cmd.exe may show it wrong")
         stamps = {info.date_time for info in archive.infolist()}
         release = time.gmtime(release_time)[:6]
