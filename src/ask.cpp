@@ -109,7 +109,7 @@ Read read_answer_bytes(char *answer, int &size, bool &utf8)
 {
     size = 0;
 #ifdef _WIN32
-    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     typed_in_console = GetConsoleMode(in, &mode) != 0;
     if (typed_in_console) {

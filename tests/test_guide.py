@@ -638,7 +638,8 @@ class Following(OnWindows):
             (b"0\r\n", (), 4),
             (b"474\r\n\r\n482\r\n", (), 5),
             (b"\r\n", (), 7),
-            ("474\r\n".encode("utf-16"), (), 8),
+            ("471.25\r\n".encode("utf-16-le"), (), 8),  # UTF-16 without its mark
+            ("471.25\r\n".encode("utf-16"), (), 0),  # with its mark, as Notepad saves it
             (b"474\r\n", ("/x",), 9),
             (b"474\r\n", ("/show",), 9),
             (b"0\r\n471,25\r\n", (), 4),  # several refused lines: the status of the first

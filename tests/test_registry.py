@@ -459,6 +459,74 @@ class Check(unittest.TestCase):
                     self.assertEqual(result.returncode, 1, f"a copy cut at byte {cut} of {len(data)}: {result.stderr!r}")
                     self.assertTrue(result.stderr.startswith(b"tunelist: the copy is not whole: "), result.stderr)
 
+    def test_changes(self):
+        """tunelist /changes names each channel that a list changes from what the key holds, once where the views
+        are alike, else view by view; it ends with 0 where nothing changes and 1 where something does."""
+        both = b"The channels that change, in both views:\r\n"
+        cases = [  # name, the 64-bit view's key, the 32-bit view's, the list, what it says, its status
+            ("nothing", values(*channels()), values(*channels()), LIST,
+             both + b"  none: the key holds these channels already\r\n", 0),
+            ("one changed", values(*channels(c3=b"dword:1d4410c0"), AUTOTUNE), values(*channels(c3=b"dword:1d4410c0")),
+             LIST, both + b"  channel 3: 491 -> 487.25 MHz\r\n", 1),
+            ("one added, one removed", values(*channels(11), b'"13"=dword:21f98280'),
+             values(*channels(11), b'"13"=dword:21f98280'), LIST,
+             both + b"  channel 12: 559.25 MHz, added\r\n  channel 13: 570 MHz, removed\r\n", 1),
+            ("a value that is no DWORD", values(*channels(c2=b'"1CBABC80"')), values(*channels(c2=b'"1CBABC80"')), LIST,
+             both + b"  channel 2: a REG_SZ value -> 479.25 MHz\r\n", 1),
+            ("views that differ", values(*channels()), values(*channels(c3=b"dword:1d4410c0")), LIST,
+             b"The channels that change in the 64-bit view:\r\n  none: the key holds these channels already\r\n"
+             b"The channels that change in the 32-bit view:\r\n  channel 3: 491 -> 487.25 MHz\r\n", 1),
+            ("no key", None, None, listing(example()[:2], b"\r\n"),
+             both + b"  channel 1: 471.25 MHz, added\r\n  channel 2: 479.25 MHz, added\r\n", 1),
+        ]
+        for name, key_64, key_32, data, said, status in cases:
+            with self.subTest(name):
+                self.set_keys(key_64, key_32)
+                before = self.state()
+                result = self.wine(common.TUNELIST, "/changes", input=data)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (status, said, b""))
+                self.assertEqual(self.state(), before, "/changes changed the registry")
+        result = self.wine(common.TUNELIST, "/changes", input=b"471.25\r\n")
+        self.assertEqual(result.returncode, 9, result.stderr)
+
+    def test_what_going_back_changes(self):
+        """tunelist /changes /copy names what putting a copy back changes in its view: each channel that changes,
+        is put back or is removed, each other value removed or put back; a copy of no key removes the key; a
+        view with no key gets it back. tunelist /key says whether a view holds the key."""
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        path = os.path.join(folder, "copy.reg")
+        self.set_keys(values(*channels(3), AUTOTUNE), values(*channels(3)))
+        self.assertEqual(self.reg("export", KEY, "Z:" + path.replace("/", "\\"), "/y", "/reg:64").returncode, 0)
+        with open(path, "rb") as f:
+            copy_64 = f.read()
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows", "no-key.reg"), "rb") as f:
+            no_key = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+        cases = [  # name, the views' keys, the copy, its view, what it says, its status
+            ("nothing changes", (values(*channels(3), AUTOTUNE), None), copy_64, "-64",
+             b"  no channel changes: the key holds the channels that the copy holds\r\n", 0),
+            ("channels and values", (values(*channels(2, c1=b"dword:1d4410c0"), b'"Name"="x"'), None), copy_64, "-64",
+             b"  channel 1: 491 -> 471.25 MHz\r\n  channel 3: 487.25 MHz, put back\r\n  \"Name\": removed\r\n"
+             b"  \"AutoTune\": put back\r\n", 1),
+            ("no key now", (None, None), copy_64, "-64",
+             b"  there is no key now: going back makes it as the copy holds it\r\n  channel 1: 471.25 MHz, put back\r\n"
+             b"  channel 2: 479.25 MHz, put back\r\n  channel 3: 487.25 MHz, put back\r\n", 1),
+            ("a copy of no key", (None, values(*channels(2))), no_key, "-32",
+             b"  no key: going back removes the key, with its 2 channels\r\n", 1),
+            ("a copy of no key, and no key", (values(*channels(2)), None), no_key, "-32",
+             b"  no key, as the copy is of none: nothing changes\r\n", 0),
+        ]
+        for name, (key_64, key_32), data, view, said, status in cases:
+            with self.subTest(name):
+                self.set_keys(key_64, key_32)
+                before = self.state()
+                result = self.wine(common.TUNELIST, "/changes", "/copy", view, input=data)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (status, said, b""))
+                self.assertEqual(self.state(), before, "/changes /copy changed the registry")
+        self.set_keys(values(AUTOTUNE), None)
+        for args, status in ((("-64",), 0), (("-32",), 1), ((), 2), (("-16",), 2)):
+            with self.subTest(key=args):
+                self.assertEqual(self.wine(common.TUNELIST, "/key", *args, input=b"").returncode, status)
+
     def test_reads_and_never_writes(self):
         # Neither a view that differs nor one with no key is changed, or made.
         self.set_keys(values(*channels(c3=None), AUTOTUNE), None)

@@ -862,6 +862,7 @@ class Scripts(OnWindows):
             self.assertIn("Name the way of your channels on the command line, such as:\n  " + typed, screen)
             # The command line as the screen gives it sets the picture carriers.
             [(_, screen, status)] = windows.cmd([typed])
+            screen = screen.replace("\r\n", "\n")
             self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
             self.assertViews(windows.views(), after["picture"], "the command line that /y named")
         with self.subTest("a way typed"):

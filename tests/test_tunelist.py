@@ -1621,6 +1621,10 @@ COPY_LINES = ["Windows Registry Editor Version 5.00", "", f"[{KEY}]", '@="defaul
               '"big"=hex(b):80,16,1d,1f,00,00,00,00', "", f"[{KEY}\\sub]", '"x"=dword:00000001', "", ""]
 
 
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows", "no-key.reg"), "rb") as f:
+    NO_KEY_COPY = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")  # as the ZIP has it
+
+
 def copy(lines_of_copy):
     return "\r\n".join(lines_of_copy).encode("utf-16-le").join([b"\xff\xfe", b""])
 
@@ -1686,6 +1690,15 @@ class Copies(unittest.TestCase):
             ("an empty file", b"", 1, not_whole(NOT_A_COPY)),
             ("a text after the end", WHOLE_COPY + "x".encode("utf-16-le"), 1,
              not_whole(b"a line is not a key's, where reg export writes one", 16)),
+            # A copy of no key, as set-channels.cmd keeps it where a view held none: the ZIP's no-key.reg.
+            ("a copy of no key", NO_KEY_COPY, 0, b""),
+            ("a copy of no key, saved with LF", NO_KEY_COPY.replace(b"\r\n", b"\n"), 0, b""),
+            ("a copy of no key that removes another key", NO_KEY_COPY.replace(b"TS972-1]", b"TS1-0]"), 1,
+             not_whole(b"a copy of no key removes the TV tuner's key alone", 5)),
+            ("a copy of no key with a value after it", NO_KEY_COPY + b'"1"=dword:1c40aa80\r\n', 1,
+             not_whole(b"a copy of no key holds nothing after the line that removes the key", 6)),
+            ("a copy of no key without its empty line", NO_KEY_COPY.replace(b"5.00\r\n\r\n", b"5.00\r\n"), 1,
+             not_whole(NOT_A_COPY)),
         ]
         for name, data, status, said in cases:
             with self.subTest(name):

@@ -28,8 +28,9 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SOURCES = ["src/tunereg.cpp", "src/tunelist.h", "src/plan.cpp", "src/shape.cpp", "src/cells.cpp", "src/rules.cpp", "src/refusals.cpp",
-           "src/list.cpp", "src/check.cpp", "src/copy.cpp"]
+SOURCES = ["src/tunereg.cpp", "src/tunelist.h", "src/text.h", "src/text.cpp", "src/plan.cpp", "src/shape.cpp",
+           "src/cells.cpp", "src/rules.cpp", "src/meaning.cpp", "src/ways.cpp", "src/refusals.cpp", "src/convert.cpp",
+           "src/channels.cpp", "src/list.cpp", "src/check.cpp", "src/registry.cpp", "src/copy.cpp", "src/ask.cpp"]
 SCRIPTS = ["windows/set-channels.cmd", "windows/change-channels.cmd", "windows/go-back.cmd", "windows/shared.cmd"]
 COMPARISONS = [("<=", "<"), (">=", ">"), ("==", "!="), ("!=", "=="), ("<", "<="), (">", ">=")]
 # The tests that each kind of mutant runs: CTest name patterns.
@@ -93,7 +94,7 @@ def all_mutants():
 def tests_for(path):
     if path.startswith("windows/"):
         return WINDOWS_SCRIPT
-    return WINDOWS_SOURCE if path == "src/check.cpp" else NATIVE
+    return WINDOWS_SOURCE if path in ("src/check.cpp", "src/registry.cpp") else NATIVE
 
 
 def run(command, cwd, log, limit=None):
