@@ -230,7 +230,8 @@ class Windows:
             while True:
                 shown = b"".join(chunks)[start:].decode("latin-1")
                 if PROMPT_AT_END.search(shown):
-                    if pending:
+                    # Where Wine did not start a program, the line is typed again (below, or by script()).
+                    if pending and not re.search(r"Can't recognize|ShellExecuteEx failed", shown):
                         self.test.fail(f"{line!r} did not ask for the answers {pending}: {shown[-600:]!r}")
                     return PROMPT_AT_END.sub("", shown).strip("\r\n")
                 if len(ANSWER.findall(shown)) > len(answers) - len(pending):

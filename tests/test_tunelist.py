@@ -448,6 +448,13 @@ CASES = [
     # A CR LF split across two blocks of input is one line end.
     *[(f"a CR LF across two blocks of input, moved {shift}", (), across_a_block(shift), converted("471.25", "479.25"), 0,
        None) for shift in range(-2, 3)],
+    # Options and a plan's name in any letter case, as Windows' own commands read them.
+    ("a plan named in capitals", ("/PICTURES", "New-Zealand"), lines(b"UHF 29", b"UHF 31"),
+     converted("535.25", "551.25"), 0, None),
+    # A title above a table, with its band's edges, is skipped as the lines above the first frequency are.
+    ("a band's title above its table", ("/column", "2"),
+     lines(b"VHF-Band 1 (30..81 MHz):", b"Kanal\tBild\tTon", b"2\t48.25\t53.75", b"3\t55.25\t60.75", b"4\t62.25\t67.75"),
+     converted("48.25", "55.25", "62.25"), 0, None),
     # A row with one cell more than the others, counted from its end: refused, not read one cell over.
     ("a row with a cell more, counted from the end", ("/column", "-2"),
      lines(b"21 471.25 476.75", b"22 479.25 483.75 new", b"23 487.25 492.75"), b"", 3,

@@ -37,8 +37,10 @@ COMPARISONS = [("<=", "<"), (">=", ">"), ("==", "!="), ("!=", "=="), ("<", "<=")
 NATIVE = r"^native\.(Cases|Delivery|Endless|Faults|tunelist\.)"
 WINDOWS_SOURCE = r"^(native\.tunelist\.|wine-x64\.(Check|tunelist\.Copies))"
 WINDOWS_SCRIPT = r"^wine-x64\.(Scripts|Guide)\.Windows64|^guide\.Text"
+# The scripts' questions, whose reading of a pipe only Windows compiles.
+QUESTIONS = r"^(native|wine-x64)\.tunelist\.Questions"
 # The longest that the tests of a mutant may take, in seconds, several times what they take on the source.
-TEST_TIME = {NATIVE: 300, WINDOWS_SOURCE: 900, WINDOWS_SCRIPT: 5400}
+TEST_TIME = {NATIVE: 300, WINDOWS_SOURCE: 900, WINDOWS_SCRIPT: 5400, QUESTIONS: 600}
 
 
 def source_mutants(path):
@@ -94,6 +96,8 @@ def all_mutants():
 def tests_for(path):
     if path.startswith("windows/"):
         return WINDOWS_SCRIPT
+    if path == "src/ask.cpp":
+        return QUESTIONS
     return WINDOWS_SOURCE if path in ("src/check.cpp", "src/registry.cpp") else NATIVE
 
 
