@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text.h"
+#include "registry.h"
 
 namespace {
 
 constexpr char head[] = "Windows Registry Editor Version 5.00";
-constexpr char key[] = R"(HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1)";
+constexpr char root[] = R"(HKEY_LOCAL_MACHINE\)";  // the root key, as a .reg file names it before key_path
 constexpr long end_of_copy = -1;
 constexpr long cut = -2;  // the copy ends in the middle of a character
 constexpr unsigned byte_bits = 8;
@@ -236,8 +236,10 @@ bool same_letters(const char *a, const char *b, std::size_t size)
 // The key, or a key below it; first: the key itself, which reg export writes first.
 bool is_the_key(const char *path, int size, bool first)
 {
-    const auto length = static_cast<int>(std::strlen(key));
-    if (size < length || !same_letters(path, key, static_cast<std::size_t>(length)))
+    const auto rooted = static_cast<int>(std::strlen(root));
+    const auto length = rooted + static_cast<int>(std::strlen(key_path));
+    if (size < length || !same_letters(path, root, static_cast<std::size_t>(rooted)) ||
+        !same_letters(path + rooted, key_path, static_cast<std::size_t>(length - rooted)))
         return false;
     return size == length || (!first && path[length] == '\\');
 }
@@ -313,7 +315,7 @@ int take_a_key(Copy &copy, bool first)
         return status_done;
     put(stderr, "tunelist: the copy is not a copy of the TV tuner's key alone: it holds the key ");
     show_bare(stderr, path, size, true, size == key_room, true, line_size);
-    say(stderr, " (line %d), where it should hold only %s%s\n", line, key,
+    say(stderr, " (line %d), where it should hold only %s%s%s\n", line, root, key_path,
         first ? ", first" : " and the keys below it");
     return status_different;
 }
@@ -323,8 +325,8 @@ int take_a_key(Copy &copy, bool first)
 int read_no_key(Copied &copied)
 {
     static Line line;
-    static char removal[sizeof key + 3];
-    std::snprintf(removal, sizeof removal, "[-%s]", key);
+    static char removal[sizeof root + sizeof key_path + 2];
+    std::snprintf(removal, sizeof removal, "[-%s%s]", root, key_path);
     int number = 3;
     bool starts = read_line(line) && std::strcmp(line.text, head) == 0 && read_line(line) && line.size == 0;
     while (starts && read_line(line) && line.text[0] == ';')

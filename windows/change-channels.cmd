@@ -25,6 +25,7 @@ rem Exit status: those of set-channels.cmd; 1 where no channel was changed befor
 rem
 rem Windows' own programs are run by their full path, so that no other program of the same name runs.
 setlocal
+set "unchanged=No channel was changed"
 set "here=%~dp0"
 set "here=%here:~0,-1%"
 set "notepad=%SystemRoot%\System32\notepad.exe"
@@ -48,9 +49,8 @@ goto argument
 
 rem 1. Whether the whole run can be done.
 echo Checking that the channels can be changed ...
-if "%where%"=="zip" goto in_zip
-if not "%where%"=="home" goto elsewhere
-if not defined rights goto no_rights
+call "%here%\shared.cmd" folder "%~nx0"
+if errorlevel 1 goto end
 set "missing=tunelist.exe"
 if not exist "%here%\%missing%" goto incomplete
 set "missing=set-channels.cmd"
@@ -89,28 +89,12 @@ echo No channel was changed: the folder "%here%" has no shared.cmd, a file of th
 echo Unpack the ZIP into "C:\Program Files\tunereg" again, and start the script there.
 goto end
 
-:elsewhere
-echo.
-echo No channel was changed: change-channels.cmd runs only from "%home%", and this one is in "%here%".
-echo Unpack the ZIP into "%home%", which keeps the copies of the key, and start it there.
-goto end
 
-:in_zip
-echo.
-echo No channel was changed: change-channels.cmd was started inside the ZIP, from "%here%".
-echo Open the ZIP, choose Extract All, unpack it into "%home%", and start it there.
-goto end
 
-:no_rights
-echo.
-echo No channel was changed: the script may not change the tunereg folder, "%here%".
-echo Run it as administrator: right-click change-channels.cmd and choose "Run as administrator".
-goto end
 
 :incomplete
-echo.
-echo No channel was changed: the tunereg folder, "%here%", has no %missing%, a file of the ZIP.
-echo Unpack the ZIP into it again. (An antivirus program may have taken a file away.)
+call "%here%\shared.cmd" missing "%missing%"
+if errorlevel 1 goto end
 goto end
 
 :no_notepad

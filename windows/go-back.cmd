@@ -31,6 +31,7 @@ rem but not every view is back: what it prints at the end says which.
 rem
 rem Windows' own programs are run by their full path, so that no other program of the same name runs.
 setlocal
+set "unchanged=Nothing was changed"
 set "here=%~dp0"
 set "here=%here:~0,-1%"
 set "reg=%SystemRoot%\System32\reg.exe"
@@ -65,10 +66,10 @@ if /i not "%copy%"=="previous" if /i not "%copy%"=="original" goto misnamed
 rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it puts back, which it may
 rem change (shared.cmd tried), with every copy that it needs there and whole.
 echo Checking that the key can go back as it was before %before% run of set-channels.cmd ...
-if "%where%"=="zip" goto in_zip
-if not "%where%"=="home" goto elsewhere
-if not defined rights goto no_rights
-if not exist "%here%\tunelist.exe" goto incomplete
+call "%here%\shared.cmd" folder "%~nx0"
+if errorlevel 1 goto end
+set "missing=tunelist.exe"
+if not exist "%here%\%missing%" goto incomplete
 if exist "%here%\reg-said.txt" del "%here%\reg-said.txt"
 set "file=%copy%%one%.reg"
 if not exist "%here%\%file%" goto no_copy
@@ -141,28 +142,12 @@ echo Nothing was changed: this script must be named go-back-previous.cmd or go-b
 echo ZIP, so that it knows which copies to put back. Unpack the ZIP into the tunereg folder again.
 goto end
 
-:elsewhere
-echo.
-echo Nothing was changed: %script% runs only from "%home%", and this one is in "%here%".
-echo Unpack the ZIP into "%home%", which keeps the copies of the key, and start it there.
-goto end
 
-:in_zip
-echo.
-echo Nothing was changed: %script% was started inside the ZIP, from "%here%".
-echo Open the ZIP, choose Extract All, unpack it into "%home%", and start it there.
-goto end
 
-:no_rights
-echo.
-echo Nothing was changed: the script may not change the tunereg folder, "%here%".
-echo Run it as administrator: right-click %script% and choose "Run as administrator".
-goto end
 
 :incomplete
-echo.
-echo Nothing was changed: the tunereg folder, "%here%", has no tunelist.exe, a file of the ZIP.
-echo Unpack the ZIP into it again. (An antivirus program may have taken a file away.)
+call "%here%\shared.cmd" missing "%missing%"
+if errorlevel 1 goto end
 goto end
 
 :no_copy

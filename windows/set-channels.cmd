@@ -52,6 +52,7 @@ rem tuning space, and does not read them until it uses TS972-1.
 rem
 rem Windows' own programs are run by their full path, so that no other program of the same name runs.
 setlocal
+set "unchanged=No channel was changed"
 set "here=%~dp0"
 set "here=%here:~0,-1%"
 set "reg=%SystemRoot%\System32\reg.exe"
@@ -132,9 +133,8 @@ if defined own set "list=%plan%"
 rem 1. Whether the whole run can be done: from the tunereg folder, whose copies it keeps, which it may change
 rem (shared.cmd tried), with the folder's files and the plan there.
 echo Checking that the channels can be set ...
-if "%where%"=="zip" goto in_zip
-if not "%where%"=="home" goto elsewhere
-if not defined rights goto no_rights
+call "%here%\shared.cmd" folder "%~nx0"
+if errorlevel 1 goto end
 set "missing=tunelist.exe"
 if not exist "%here%\%missing%" goto incomplete
 set "missing=tunereg.exe"
@@ -324,28 +324,12 @@ goto end
 if exist "%here%\list.txt" del "%here%\list.txt"
 goto usage
 
-:elsewhere
-echo.
-echo No channel was changed: set-channels.cmd runs only from "%home%", and this one is in "%here%".
-echo Unpack the ZIP into "%home%", which keeps the copies of the key, and start it there.
-goto end
 
-:in_zip
-echo.
-echo No channel was changed: set-channels.cmd was started inside the ZIP, from "%here%".
-echo Open the ZIP, choose Extract All, unpack it into "%home%", and start it there.
-goto end
 
-:no_rights
-echo.
-echo No channel was changed: the script may not change the tunereg folder, "%here%".
-echo Run it as administrator: right-click set-channels.cmd and choose "Run as administrator".
-goto end
 
 :incomplete
-echo.
-echo No channel was changed: the tunereg folder, "%here%", has no %missing%, a file of the ZIP.
-echo Unpack the ZIP into it again. (An antivirus program may have taken a file away.)
+call "%here%\shared.cmd" missing "%missing%"
+if errorlevel 1 goto end
 goto end
 
 :no_shared

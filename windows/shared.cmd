@@ -3,6 +3,12 @@ rem shared.cmd: what set-channels.cmd, change-channels.cmd, go-back-previous.cmd
 rem share. Each of them calls it first; started on its own, it only sets the names below and ends. It changes
 rem nothing but a trial folder in its own folder, which it removes at once.
 rem
+rem   shared.cmd                     sets the names below
+rem   shared.cmd folder SCRIPT       also ends with 1, after the verdict of SCRIPT that says why, where it may
+rem                                  not run from its folder: not the tunereg folder, or one it may not change
+rem   shared.cmd missing FILE        the verdict for a file of the ZIP that the folder does not hold
+rem The verdicts start with what the script calling it set as %unchanged%, such as "No channel was changed".
+rem
 rem It sets:
 rem   wait       "yes" where the window was opened for the script alone (cmd.exe /c), as Explorer opens one:
 rem              that window closes when the script ends, so the script waits for a key first
@@ -63,10 +69,47 @@ set "one_view=64-bit view"
 set "two=-32"
 set "two_flag=/reg:32"
 set "two_view=32-bit view"
-if /i not "%PROCESSOR_ARCHITECTURE%"=="x86" exit /b 0
-if defined PROCESSOR_ARCHITEW6432 exit /b 0
+if /i not "%PROCESSOR_ARCHITECTURE%"=="x86" goto asked
+if defined PROCESSOR_ARCHITEW6432 goto asked
 set "one="
 set "one_flag="
 set "one_view=registry"
 set "two="
+
+rem What the script asked for besides the names.
+:asked
+if /i "%~1"=="folder" goto folder
+if /i "%~1"=="missing" goto missing
 exit /b 0
+
+rem Whether the script may run from its folder: the tunereg folder, whose copies it keeps, which it may
+rem change (the trial folder above showed it).
+:folder
+if "%where%"=="zip" goto in_zip
+if not "%where%"=="home" goto elsewhere
+if not defined rights goto no_rights
+exit /b 0
+
+:in_zip
+echo.
+echo %unchanged%: %~2 was started inside the ZIP, from "%shared_here%".
+echo Open the ZIP, choose Extract All, unpack it into "%home%", and start it there.
+exit /b 1
+
+:elsewhere
+echo.
+echo %unchanged%: %~2 runs only from "%home%", and this one is in "%shared_here%".
+echo Unpack the ZIP into "%home%", which keeps the copies of the key, and start it there.
+exit /b 1
+
+:no_rights
+echo.
+echo %unchanged%: the script may not change the tunereg folder, "%shared_here%".
+echo Run it as administrator: right-click %~2 and choose "Run as administrator".
+exit /b 1
+
+:missing
+echo.
+echo %unchanged%: the tunereg folder, "%shared_here%", has no %~2, a file of the ZIP.
+echo Unpack the ZIP into it again. (An antivirus program may have taken a file away.)
+exit /b 1
