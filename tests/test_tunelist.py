@@ -448,6 +448,10 @@ CASES = [
     # A CR LF split across two blocks of input is one line end.
     *[(f"a CR LF across two blocks of input, moved {shift}", (), across_a_block(shift), converted("471.25", "479.25"), 0,
        None) for shift in range(-2, 3)],
+    # Two columns that give the same list are one way.
+    ("two columns alike", (), b"21\t471.25\t476.75\t471.25\n22\t479.25\t484.75\t479.25\n23\t487.25\t492.75\t487.25\n",
+     b"", 11, refused(b"lines 1 to 3", table_rows(4), 1, b"21 | 471.25 | 476.75 | 471.25")
+     + take(b"/column 2", e(21, 23), E[:3])),
     # Options and a plan's name in any letter case, as Windows' own commands read them.
     ("a plan named in capitals", ("/PICTURES", "New-Zealand"), lines(b"UHF 29", b"UHF 31"),
      converted("535.25", "551.25"), 0, None),
