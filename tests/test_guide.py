@@ -337,6 +337,22 @@ class Text(unittest.TestCase):
         self.assertEqual(steps, [str(n) for n in range(1, 9)])
 
 
+def hebrew_shown():
+    """What README-he.txt shows of the scripts, its indented English lines: the questions, and each status's
+    verdict as it starts: {"questions": [...], "verdicts": [{status: start}, ...]}, a table for each script."""
+    with open(HEBREW, encoding="utf-8-sig") as f:
+        lines = f.read().splitlines()
+    questions = [line.strip() for line in lines if re.fullmatch(r"    \S.*\((?:Y/N|[\d/]+/N)\)", line)]
+    verdicts = []
+    for line in lines:
+        found = re.match(r"    (\d)  (.*?)(?: \.\.\.)?$", line)
+        if found and (not verdicts or found[1] == "0"):
+            verdicts.append({})
+        if found:
+            verdicts[-1][int(found[1])] = found[2]
+    return {"questions": questions, "verdicts": verdicts}
+
+
 class Following(OnWindows):
     """What the tests that follow the guide on a Windows of Wine's share."""
 
@@ -344,6 +360,7 @@ class Following(OnWindows):
     def setUpClass(cls):
         cls.guide = GuideText()
         cls.example = example()
+        cls.hebrew = hebrew_shown()
 
     def check_shown(self, shown, actual):
         """Each line that the guide shows, other than "...", is a line of what was actually there."""
@@ -415,6 +432,9 @@ class Following(OnWindows):
         self.assertTrue(waited and status == 0, screen)
         asked = self.guide.block("Setting your channels", 0, "shown")
         self.assertIn("\n".join(asked) + " ", screen, "the channels and the question are not as step 6 shows them")
+        # As README-he.txt shows the question and the verdict.
+        self.assertIn(self.hebrew["questions"][0] + " ", screen)
+        self.assertTrue(verdict(screen.split(machine.PRESS_A_KEY)[0]).startswith(self.hebrew["verdicts"][0][0]), screen)
         shown = self.guide.block("Setting your channels", 2, "shown")
         if windows.bits == 64:
             end = screen.split(machine.PRESS_A_KEY)[0].rstrip("\n").split("\n")[-len(shown):]
@@ -492,10 +512,12 @@ class Following(OnWindows):
         for mhz in (plan(12, "471.25"), plan(4, "607.25")):
             windows.write("mhz.txt", mhz_file(mhz))
             self.assertEqual(windows.script("set-channels.cmd", "/y")[1], 0)
-        screen, status = windows.script("go-back-previous.cmd", answers=["Y"])
+        screen, status = windows.script("go-back-previous.cmd", answers=["\u05db\u05df"])  # answered כן
         table = self.guide.statuses("Going back", 1)
+        self.assertTrue(verdict(screen).startswith(self.hebrew["verdicts"][1][0]), screen)
         if windows.bits == 64:
             self.assertEqual(verdict(screen), table[0])
+            self.assertIn(self.hebrew["questions"][-1], screen)
         self.assertViews(windows.views(), {v: set_by(values, hex_list(plan(12, "471.25"))) for v, values in original.items()},
                          "going back to before the last run")
         screen, status = windows.script("go-back-original.cmd", "/y")
