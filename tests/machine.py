@@ -185,8 +185,8 @@ class Windows:
         Each line is followed by one that shows the status. Where a line asks a question (Y/N), the next of the
         answers is typed; a line that asks one more question than there are answers, that waits for a key, or
         that runs for minutes, fails at once with what it shows. Under load Wine now and then fails to start a program at
-        all, and cmd.exe then says that it does not know the command, and runs what follows || in the line:
-        the folder is then put back as it was before the line, and the line typed again, as a user would; a
+        all, or one that a script runs, and cmd.exe then says that it does not know the command: the folder and
+        the views are then put back as they were before the line, and the line typed again, as a user would; a
         command that really is unknown fails each time. file_size, where given, is the most that any program of
         the window may write to a file, as on a full disk."""
         def start():
@@ -256,12 +256,13 @@ class Windows:
         try:
             for n, line in enumerate(lines):
                 for attempt in range(3):
-                    before = self.folder_state()
+                    before, views = self.folder_state(), self.snapshot()
                     text = typed(line, answers if n == 0 else ())
                     status = int(STATUS.fullmatch(typed(PROBE))[1])
-                    if status == 9009 and text.startswith("Can't recognize") and attempt < 2:
-                        print(f"Wine did not start {line!r}: {text}; typing it again", flush=True)
+                    if re.search(r"Can't recognize|ShellExecuteEx failed", text) and attempt < 2:
+                        print(f"Wine did not start a program of {line!r}: {text[-300:]}; typing it again", flush=True)
                         self.put_folder(before)
+                        self.set_views(views)
                         continue
                     break
                 said.append((line, text, status))

@@ -448,6 +448,9 @@ CASES = [
     # A CR LF split across two blocks of input is one line end.
     *[(f"a CR LF across two blocks of input, moved {shift}", (), across_a_block(shift), converted("471.25", "479.25"), 0,
        None) for shift in range(-2, 3)],
+    # The first channel of the first plan, E2, is a channel like any other.
+    ("the centres of E2 to E4, taken as their picture carriers", ("/pictures",), lines(b"50.5", b"57.5", b"64.5"),
+     converted("48.25", "55.25", "62.25"), 0, None),
     # Two columns that give the same list are one way.
     ("two columns alike", (), b"21\t471.25\t476.75\t471.25\n22\t479.25\t484.75\t479.25\n23\t487.25\t492.75\t487.25\n",
      b"", 11, refused(b"lines 1 to 3", table_rows(4), 1, b"21 | 471.25 | 476.75 | 471.25")
