@@ -448,6 +448,8 @@ CASES = [
     # A CR LF split across two blocks of input is one line end.
     *[(f"a CR LF across two blocks of input, moved {shift}", (), across_a_block(shift), converted("471.25", "479.25"), 0,
        None) for shift in range(-2, 3)],
+    # A comment's mark alone on its line is a comment too.
+    ("comment marks alone", (), lines(b"471.25", b"#", b"//", b";", b"479.25"), converted("471.25", "479.25"), 0, None),
     # The first channel of the first plan, E2, is a channel like any other.
     ("the centres of E2 to E4, taken as their picture carriers", ("/pictures",), lines(b"50.5", b"57.5", b"64.5"),
      converted("48.25", "55.25", "62.25"), 0, None),
