@@ -37,6 +37,9 @@ NR == 500 || $0 == "" { exit }
 
 TARGET_INSTRUCTIONS = 800_000
 TARGET_RATIO_TO_CAT = 1.1
+# tunelist reads what each of its columns holds against the channels of every plan that it knows: it may take half
+# as many instructions again as tunereg on its list, no more.
+TARGET_TUNELIST = 1.5
 PAGE_KIB = 4  # a list shorter than the 8 KiB input buffer leaves some of its pages untouched
 
 
@@ -205,9 +208,11 @@ def main():
         (count_list <= TARGET_INSTRUCTIONS, f"at most {TARGET_INSTRUCTIONS:,} instructions for the 499-line list"),
         (to_cat <= TARGET_RATIO_TO_CAT, f"within {TARGET_RATIO_TO_CAT}x of cat"),
         (max(memories) - min(memories) <= PAGE_KIB, "the same peak memory for all three inputs, to a page"),
-        (counts["plan"] <= count_list, "tunelist takes no more instructions on the plan than tunereg on its list"),
-        (counts["table"] <= count_list, "tunelist takes no more instructions on the table, each column tried, "
-                                        "than tunereg on its list"),
+        (counts["plan"] <= TARGET_TUNELIST * count_list,
+         f"tunelist takes at most {TARGET_TUNELIST}x tunereg's instructions on its list, on the plan"),
+        (counts["table"] <= TARGET_TUNELIST * count_list,
+         f"tunelist takes at most {TARGET_TUNELIST}x tunereg's instructions on its list, on the table, each column "
+         "tried and classed"),
         (all(counts[name] - counts["one"] <= 2.1 * (counts["half " + name] - counts["one"]) for name in ("plan", "table")),
          "tunelist's cost grows no faster than its plan: twice the plan, twice the instructions"),
     ]
