@@ -385,14 +385,15 @@ void apply_rules(const Plan &plan, const Cells &cells, int column, Verdict &v, b
             read_other_line(plan, cells, i, i > cells.first_row && i < cells.last_row, v);
     }
     // A table pasted a cell a line whose rows mostly repeat the same cells, but not here: it cannot be read as
-    // its rows until that line is mended.
+    // its rows until that line is mended. The other lines' reasons follow from reading its cells one by one (a
+    // sound carrier next to the next channel's picture carrier, a channel's number below the band), and the
+    // words for them would lead to wrong lists, so that line alone is named.
     if (column == 0 && cells.pattern_broken >= 0 && v.refused > 0) {
-        const int line = cells.pattern_broken;
-        if (v.why[line] != Why::none) {  // its own reason follows from the pattern's break
-            --v.refused;
-            v.dependent -= depends_on_column(v.why[line]);
-        }
-        refuse(v, line, Why::pattern_broken, cells.pattern_cells);
+        std::fill(v.why, v.why + plan.count, Why::none);
+        v.refused = 0;
+        v.dependent = 0;
+        refuse(v, cells.pattern_broken, Why::pattern_broken, cells.pattern_cells);
+        return;
     }
     if (trial && v.dependent > 0)
         return;

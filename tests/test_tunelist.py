@@ -585,7 +585,8 @@ CASES = [
     ("frequencies less than 3 MHz apart, each the only one of its 3 MHz", (), lines(b"44.5", b"46.9"), b"", 3,
      refused(b"lines 1 and 2", too_close((b"44.5", 1), (b"46.9", 2)), 1, b"44.5")),
     # A table pasted a cell a line is read as its rows, as many cells a row as its header has, or as its cells
-    # repeat their forms; where they mostly do, the line that breaks the pattern is named.
+    # repeat their forms; where they mostly do, the line that breaks the pattern is named, and no other: the
+    # rest follows from reading its cells one by one, and keeping one of two close cells would lose a channel.
     ("a table pasted a cell a line, every cell in the band", (), UK_CELLS, b"", 11,
      refused(b"lines 1, 5, 9, 13, 17, 21 and 2 more", table_rows(4), 1, b"40 | 623.25 | 629.25 | 626")
      + take(b"/column 2", b"the picture carriers of UK and Irish channels 40 to 47", [r[1] for r in UK])),
@@ -596,9 +597,7 @@ CASES = [
     ("a table pasted a cell a line, a cell missing", (), lines(b"Channel", b"Video", b"Audio", b"2", b"55.25", b"59.75",
                                                               b"3", b"61.25", b"4", b"67.25", b"71.75", b"5", b"77.25",
                                                               b"81.75"), b"", 3,
-     refused(b"lines 6 and 8", too_close((b"59.75", 6), (b"61.25", 8)), 6, b"59.75")
-     + refused(b"lines 7 and 12", BELOW, 7, b"3")
-     + refused(b"line 9", both(b"breaks the pattern of the table pasted a cell a line around it, 3 cells a row: mend "
+     refused(b"line 9", both(b"breaks the pattern of the table pasted a cell a line around it, 3 cells a row: mend "
                                b"the table there, or paste it again a row a line"), 9, b"4")),
     # The number alone after the last frequency may be the last channel, mistyped: it is refused, not skipped.
     ("a PDF's table pasted a cell a line", (), b"1\n1\n48.5\n56.5\n49.75\n2\n", b"", 3,
