@@ -15,34 +15,9 @@ namespace {
 
 constexpr int decimals = 6;       // a frequency in MHz has six decimals at most: the hertz
 constexpr int kept_decimals = 9;  // the decimals kept of a number, enough for the hertz of a number in GHz
-constexpr unsigned long long most_whole = 1000000000000;  // far above any band; a number stops growing here
-constexpr unsigned long long hz_per_khz = 1000;
-constexpr unsigned long long hz_per_ghz = 1000000000;
+constexpr unsigned long long most_whole = 1000000000000;   // far above any band; a number stops growing here
 constexpr unsigned long widest_channel = 8500000;          // a range this wide at most is a channel's edges
 constexpr unsigned long narrowest_band = 20 * hz_per_mhz;  // a range this wide at least of whole MHz, a band's
-
-// The units that tunelist reads after a number: each in lower case, in UTF-8, a space standing for blanks;
-// and the hertz that one of it is.
-struct Unit {
-    const char *name;
-    unsigned long long hz;
-};
-constexpr Unit units[] = {
-    {"mhz", hz_per_mhz},
-    {"khz", hz_per_khz},
-    {"hz", 1},
-    {"ghz", hz_per_ghz},
-    {"\xD0\xBC\xD0\xB3\xD1\x86", hz_per_mhz},  // Russian: мгц
-    {"\xD0\xBA\xD0\xB3\xD1\x86", hz_per_khz},  // кгц
-    {"\xD0\xB3\xD1\x86", 1},                   // гц
-    {"\xD0\xB3\xD0\xB3\xD1\x86", hz_per_ghz},  // ггц
-    // Hebrew: מגה-הרץ, with a hyphen, a maqaf or a blank, and מה"צ, with a double quote or a gershayim.
-    {"\xD7\x9E\xD7\x92\xD7\x94-\xD7\x94\xD7\xA8\xD7\xA5", hz_per_mhz},
-    {"\xD7\x9E\xD7\x92\xD7\x94\xD6\xBE\xD7\x94\xD7\xA8\xD7\xA5", hz_per_mhz},
-    {"\xD7\x9E\xD7\x92\xD7\x94 \xD7\x94\xD7\xA8\xD7\xA5", hz_per_mhz},
-    {"\xD7\x9E\xD7\x94\"\xD7\xA6", hz_per_mhz},
-    {"\xD7\x9E\xD7\x94\xD7\xB4\xD7\xA6", hz_per_mhz},
-};
 
 // The words and marks between the two ends of a range, in lower case, in UTF-8: English, Spanish, French,
 // German, Russian and Hebrew, then a hyphen, an en dash, an em dash and a tilde.
@@ -54,58 +29,6 @@ constexpr const char *or_words[] = {"or", "o", "oder", "ou", "\xD0\xB8\xD0\xBB\x
 // The marks of a footnote after a number: an asterisk, a dagger, a double dagger and the superscript digits.
 constexpr unsigned long footnote_marks[] = {'*',    0x2020, 0x2021, 0x00B9, 0x00B2, 0x00B3, 0x2070,
                                             0x2074, 0x2075, 0x2076, 0x2077, 0x2078, 0x2079};
-// Punctuation that may close a cell in a line of words, as in "(506 MHz):" or "474,".
-constexpr char closing[] = ")]:;,";
-
-// Where a name ends in the text at p, or nullptr where the text does not start with it.
-const char *match(const char *p, const char *end, bool utf8, const char *name)
-{
-    const char *const name_end = name + std::strlen(name);
-    for (const char *n = name; n < name_end;) {
-        if (*n == ' ') {
-            if (blank_at(p, end, utf8) == 0)
-                return nullptr;
-            p = skip_blanks(p, end, utf8);
-            ++n;
-            continue;
-        }
-        if (p >= end)
-            return nullptr;
-        const Char wanted = char_at(n, name_end, true);
-        const Char got = char_at(p, end, utf8);
-        if (lower(got.code) != wanted.code)
-            return nullptr;
-        n += wanted.size;
-        p += got.size;
-    }
-    return p;
-}
-
-// Whether a word may start at p: a letter, of plain ASCII or beyond it. Most cells have none after their number.
-bool may_be_word(const char *p, const char *end)
-{
-    return p < end && (is_ascii_letter(*p) || static_cast<unsigned char>(*p) >= ascii_end);
-}
-
-// Whether a word ends at p: at the text's end, at a blank, or at closing punctuation.
-bool word_ends(const char *p, const char *end, bool utf8)
-{
-    return p == end || blank_at(p, end, utf8) > 0 || std::strchr(closing, *p) != nullptr;
-}
-
-// The unit that the text at p starts with, ending where a word does; nullptr for none.
-const Unit *unit_at(const char *p, const char *end, bool utf8, const char *&after)
-{
-    if (!may_be_word(p, end))
-        return nullptr;
-    for (const Unit &unit : units) {
-        after = match(p, end, utf8, unit.name);
-        if (after != nullptr && word_ends(after, end, utf8))
-            return &unit;
-    }
-    return nullptr;
-}
-
 // A number read as its digits: the whole part, the decimals and the mark between them.
 struct Number {
     unsigned long long whole;

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr unsigned long khz = 1000;
+constexpr unsigned long isdb_t_offset = 142857;  // a seventh of a MHz, in hertz
 
 // The ITU's TV systems, from Recommendation ITU-R BT.1700/BT.470 as Wikipedia's "Broadcast television systems"
 // tabulates them: the sound carrier's distance from the picture carrier, the second sound carrier's (German
@@ -291,6 +292,11 @@ constexpr unsigned long quantity_hz(const Channel &c, Quantity q, int which)
     case Quantity::colour:
         return offset(s.colour);
     case Quantity::centre:
+        // The other centre: ISDB-T's, a seventh of a MHz above the middle of the 6 MHz channels of Japan and of
+        // the Americas that took it, after ARIB STD-B21's tables 10-2 to 10-4 ("93 + 1/7 MHz" for channel 1)
+        // and the Linux DVB API's note on DTV_FREQUENCY (474,143 kHz).
+        if (which == 1)
+            return c.plan == japan || c.plan == us ? (c.lower + c.upper) / 2 + isdb_t_offset : 0;
         return (c.lower + c.upper) / 2;
     case Quantity::lower_edge:
         return c.lower;
@@ -316,7 +322,10 @@ template <typename Visit> constexpr void each_quantity(const Visit &visit)
 {
     for (int c = 0; c < total_channels; ++c)
         for (int q = 0; q < quantity_count; ++q)
-            for (int which = 0; which < (q == static_cast<int>(Quantity::second_sound) ? 2 : 1); ++which)
+            for (int which = 0;
+                 which <
+                 (q == static_cast<int>(Quantity::second_sound) || q == static_cast<int>(Quantity::centre) ? 2 : 1);
+                 ++which)
                 if (const unsigned long hz = quantity_hz(channel_table.channels[c], static_cast<Quantity>(q), which))
                     visit(Entry{static_cast<std::uint32_t>(hz), static_cast<unsigned short>(c),
                                 static_cast<Quantity>(q), channel_table.channels[c].plan});

@@ -56,7 +56,8 @@ const ChannelPlan &channel_plan(int plan);
 int channel_count();
 const Channel &channel(int index);
 const System &system_of(const Channel &c);
-// A quantity of a channel in hertz, or 0 where its system has none; which 1 gives the other second sound carrier.
+// A quantity of a channel in hertz, or 0 where its system has none; which 1 gives the other second sound carrier,
+// or the other centre, ISDB-T's, where its plan has one.
 unsigned long quantity_of(const Channel &c, Quantity q, int which = 0);
 const char *quantity_words(Quantity q, bool many);  // "picture carrier", "picture carriers", ...
 

@@ -253,7 +253,7 @@ int show_plans()
             put(stdout, "\t");
             if (const unsigned long hz = quantity_of(c, q))
                 print_mhz(stdout, hz);
-            if (q == Quantity::second_sound && quantity_of(c, q, 1) != 0) {
+            if ((q == Quantity::second_sound || q == Quantity::centre) && quantity_of(c, q, 1) != 0) {
                 put(stdout, "/");
                 print_mhz(stdout, quantity_of(c, q, 1));
             }

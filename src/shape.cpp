@@ -30,7 +30,21 @@ bool is_grouped_frequency(const char *p, const char *end)
     return digit_groups_at(p, end, ',', digits, after) && after == end && (in_band(digits) || in_band(digits * khz));
 }
 
-Comma comma_at(const char *p, const char *begin, const char *end)
+// Whether the number whose digits before a comma run from first to p, and after it to after, read with the comma
+// as its decimal mark, is one in the unit written after it that lies in the band, as 521,142857 MHz is.
+bool is_decimal_before_unit(const char *first, const char *p, const char *after, const char *end, bool utf8)
+{
+    const char *unit_end = nullptr;
+    const Unit *unit = after < end ? unit_at(skip_blanks(after, end, utf8), end, utf8, unit_end) : nullptr;
+    if (unit == nullptr)
+        return false;
+    unsigned long long whole = 0;
+    for (const char *d = first; d < p && whole <= band_highest; ++d)
+        whole = whole * decimal_base + static_cast<unsigned>(*d - '0');
+    return whole <= band_highest && in_band(whole * unit->hz);
+}
+
+Comma comma_at(const char *p, const char *begin, const char *end, bool utf8)
 {
     if (p + 1 == end || blank_at(p + 1, end, true) > 0)
         return Comma::punctuation;
@@ -53,7 +67,9 @@ Comma comma_at(const char *p, const char *begin, const char *end)
     // A point after the digits, as in 21,471.25, is the decimal mark of the next number: the comma splits two.
     const bool point = end - after >= 2 && *after == '.' && is_digit(after[1]);
     const bool alone = std::find(first, p, ',') == p && after == last && !point;
-    return alone && after - p - 1 <= most_group ? Comma::decimal : Comma::separator;
+    // More digits after it are decimals only where a unit follows them: 22,474000 may be a channel and its kHz.
+    const bool decimal = after - p - 1 <= most_group || is_decimal_before_unit(first, p, after, end, utf8);
+    return alone && decimal ? Comma::decimal : Comma::separator;
 }
 
 // What a line's commas and points show: a comma that splits cells, a decimal comma, a decimal point.
@@ -72,7 +88,7 @@ void read_marks(Text t, Marks &marks)
         if (quoted)
             continue;
         if (*p == ',') {
-            const Comma c = comma_at(p, t.begin, t.end);
+            const Comma c = comma_at(p, t.begin, t.end, t.utf8);
             marks.separator = marks.separator || c == Comma::separator;
             marks.decimal_comma = marks.decimal_comma || c == Comma::decimal;
         }

@@ -14,6 +14,24 @@ constexpr unsigned long thin_space = 0x2009;
 constexpr unsigned long left_to_right = 0x200E;
 constexpr unsigned long right_to_left = 0x200F;
 
+// The units that tunelist reads after a number.
+constexpr Unit units[] = {
+    {"mhz", hz_per_mhz},
+    {"khz", hz_per_khz},
+    {"hz", 1},
+    {"ghz", hz_per_ghz},
+    {"\xD0\xBC\xD0\xB3\xD1\x86", hz_per_mhz},  // Russian: мгц
+    {"\xD0\xBA\xD0\xB3\xD1\x86", hz_per_khz},  // кгц
+    {"\xD0\xB3\xD1\x86", 1},                   // гц
+    {"\xD0\xB3\xD0\xB3\xD1\x86", hz_per_ghz},  // ггц
+    // Hebrew: מגה-הרץ, with a hyphen, a maqaf or a blank, and מה"צ, with a double quote or a gershayim.
+    {"\xD7\x9E\xD7\x92\xD7\x94-\xD7\x94\xD7\xA8\xD7\xA5", hz_per_mhz},
+    {"\xD7\x9E\xD7\x92\xD7\x94\xD6\xBE\xD7\x94\xD7\xA8\xD7\xA5", hz_per_mhz},
+    {"\xD7\x9E\xD7\x92\xD7\x94 \xD7\x94\xD7\xA8\xD7\xA5", hz_per_mhz},
+    {"\xD7\x9E\xD7\x94\"\xD7\xA6", hz_per_mhz},
+    {"\xD7\x9E\xD7\x94\xD7\xB4\xD7\xA6", hz_per_mhz},
+};
+
 }  // namespace
 
 unsigned long lower(unsigned long code)
@@ -123,4 +141,49 @@ bool is_comment(Text t, bool semicolons_split)
     const auto size = t.end - p;
     return (size >= 1 && *p == '#' && (size == 1 || !is_digit(p[1]))) || (size >= 2 && std::strncmp(p, "//", 2) == 0) ||
            (size >= 1 && *p == ';' && !semicolons_split);
+}
+
+const char *match(const char *p, const char *end, bool utf8, const char *name)
+{
+    const char *const name_end = name + std::strlen(name);
+    for (const char *n = name; n < name_end;) {
+        if (*n == ' ') {
+            if (blank_at(p, end, utf8) == 0)
+                return nullptr;
+            p = skip_blanks(p, end, utf8);
+            ++n;
+            continue;
+        }
+        if (p >= end)
+            return nullptr;
+        const Char wanted = char_at(n, name_end, true);
+        const Char got = char_at(p, end, utf8);
+        if (lower(got.code) != wanted.code)
+            return nullptr;
+        n += wanted.size;
+        p += got.size;
+    }
+    return p;
+}
+
+bool may_be_word(const char *p, const char *end)
+{
+    return p < end && (is_ascii_letter(*p) || static_cast<unsigned char>(*p) >= ascii_end);
+}
+
+bool word_ends(const char *p, const char *end, bool utf8)
+{
+    return p == end || blank_at(p, end, utf8) > 0 || std::strchr(closing, *p) != nullptr;
+}
+
+const Unit *unit_at(const char *p, const char *end, bool utf8, const char *&after)
+{
+    if (!may_be_word(p, end))
+        return nullptr;
+    for (const Unit &unit : units) {
+        after = match(p, end, utf8, unit.name);
+        if (after != nullptr && word_ends(after, end, utf8))
+            return &unit;
+    }
+    return nullptr;
 }

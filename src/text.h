@@ -1,6 +1,7 @@
 // The ground floor of tunelist: what a text is made of, for every stage that reads one. Digits, letters in
 // either case, the blanks that web pages and PDFs put among numbers, the marks of writing direction, a comment's
-// start, and whether a frequency lies in the band. Each rule is here once; the stages above call it.
+// start, a word and a unit after a number, and whether a frequency lies in the band. Each rule is here once; the stages
+// above call it.
 
 #ifndef TEXT_H
 #define TEXT_H
@@ -82,5 +83,26 @@ bool digit_groups_at(const char *p, const char *end, char mark, unsigned long lo
 // Whether a text, from its first character that is no blank, is a comment: # (but for a channel's mark, #4), //,
 // or a ; where the rows do not split at semicolons (where they do, it starts an empty first cell).
 bool is_comment(Text t, bool semicolons_split);
+
+// Punctuation that may close a cell in a line of words, as in "(506 MHz):" or "474,".
+constexpr char closing[] = ")]:;,";
+
+// Where a name, in lower case and UTF-8, a space standing for blanks, ends in the text at p, in either case; or
+// nullptr where the text does not start with it.
+const char *match(const char *p, const char *end, bool utf8, const char *name);
+// Whether a word may start at p: a letter, of plain ASCII or beyond it. Most cells have none after their number.
+bool may_be_word(const char *p, const char *end);
+// Whether a word ends at p: at the text's end, at a blank, or at closing punctuation.
+bool word_ends(const char *p, const char *end, bool utf8);
+
+// A unit that tunelist reads after a number, and the hertz that one of it is.
+constexpr unsigned long long hz_per_khz = 1000;
+constexpr unsigned long long hz_per_ghz = 1000000000;
+struct Unit {
+    const char *name;  // in lower case, in UTF-8, a space standing for blanks
+    unsigned long long hz;
+};
+// The unit that the text at p starts with, ending where a word does, and where it ends; nullptr for none.
+const Unit *unit_at(const char *p, const char *end, bool utf8, const char *&after);
 
 #endif

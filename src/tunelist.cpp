@@ -107,7 +107,7 @@ constexpr char help[] =
     "      a way's number, or N for none; writes the options of the way taken.\n"
     "  tunelist /plans\n"
     "      Writes the channels of the plans that tunelist knows, a channel a line, with its edges, its\n"
-    "      carriers and its centre in MHz, between tabs.\n"
+    "      carriers and its centre in MHz, between tabs; a second centre after a slash is ISDB-T's.\n"
     "  tunelist /show < list.txt\n"
     "      Shows the channels that a list sets, each with its frequency in MHz and its name in a plan.\n"
     "  tunelist /check < list.txt\n"

@@ -424,6 +424,17 @@ CASES = [
      None),
     ("a sentence of channels and frequencies", (), lines(u("canales 22 (519,25 MHz), 23 (525,25 MHz)")),
      converted("519.25", "525.25"), 0, None),
+    # Argentina's ISDB-T channels as a page writes them, a seventh of a MHz above the middle: a decimal comma before
+    # a unit, with more than three decimals; without a unit, such a comma splits a channel from its kHz.
+    ("a sentence of ISDB-T centres", (), lines(u("canales 22 (521,142857 MHz), 23 (527,142857 MHz)")), b"", 12,
+     not_pictures(b"the plan's frequencies are", b"the centres of US broadcast channels 22 to 23",
+                  ["521.142857", "527.142857"],
+                  way(b"/pictures", b"the picture carriers of US broadcast channels 22 to 23", ["519.25", "525.25"]),
+                  way(b"/as-written", b"the frequencies as written", ["521.142857", "527.142857"]))),
+    ("a channel and its kHz after a comma", (), lines(b"21,474000", b"22,482000"), b"", 12,
+     not_pictures(b"the plan's frequencies are", b"the centres of CCIR channels E21 to E22", ["474", "482"],
+                  way(b"/pictures", b"the picture carriers of CCIR channels E21 to E22", E[:2]),
+                  way(b"/as-written", b"the frequencies as written", ["474", "482"]))),
     ("a colon between a channel and its frequency", (), lines(b"Kanal 5: 175.25", b"Kanal 6: 182.25"),
      converted("175.25", "182.25"), 0, None),
     # Ranges: two frequencies of one channel, or a band's edges; never a frequency.
@@ -1541,6 +1552,9 @@ PUBLISHED_CHANNELS = [
     ("us-hrc", "5", None, None, "78.0039", None), ("us-hrc", "7", None, None, "174.0087", None),
     ("us-hrc", "79", None, None, "552.0276", None), ("us-hrc", "100", None, None, "648.0324", None),
 ]
+# ISDB-T's centres, a seventh of a MHz above the middle of each channel: ARIB STD-B21, tables 10-2 to 10-4.
+PUBLISHED_ISDB_T_CENTRES = [("japan", "1", "93.142857"), ("japan", "7", "191.142857"), ("japan", "C13", "111.142857"),
+                            ("japan", "C23", "225.142857"), ("japan", "13", "473.142857")]
 # Each TV system's sound carrier above its picture carrier, and its channels' widths, in MHz.
 SYSTEMS = {"B/G": ("5.5", ("7", "8")), "I": ("6", ("8",)), "D/K": ("6.5", ("8",)), "L": ("6.5", ("8",)),
            "M": ("4.5", ("6",))}
@@ -1572,6 +1586,10 @@ class Channels(Running):
                     if wanted is not None:
                         self.assertEqual(decimal.Decimal(got), decimal.Decimal(wanted),
                                          f"{plan} {name}: its {what} is {got} MHz, where its table has {wanted}")
+        for plan, name, wanted in PUBLISHED_ISDB_T_CENTRES:
+            with self.subTest(f"{plan} {name}, ISDB-T"):
+                got = by_name[(plan, name)][9].split("/")
+                self.assertEqual(got[1:], [wanted], f"{plan} {name}: its centres are {got}, where ARIB has {wanted}")
 
     def test_the_rules_of_each_system(self):
         _, rows, _ = plans_table()
@@ -1580,10 +1598,14 @@ class Channels(Running):
             with self.subTest(f"{plan} {name}"):
                 self.assertNotIn((plan, name), names, "a channel named twice in its plan")
                 names.add((plan, name))
+                centre, *isdb_t = centre.split("/")
                 lower, upper, picture, sound, centre = map(decimal.Decimal, (lower, upper, picture, sound, centre))
                 offset, widths = SYSTEMS[system]
                 self.assertIn(str(upper - lower).rstrip("0").rstrip("."), widths, "the channel's width")
                 self.assertEqual(centre, (lower + upper) / 2, "its centre")
+                # ISDB-T's centre, a seventh of a MHz above, in the 6 MHz plans where it replaced analog TV.
+                self.assertEqual(isdb_t, [str(centre + decimal.Decimal("0.142857"))] if plan in ("us", "japan") else [],
+                                 "its ISDB-T centre")
                 inverted = sound < picture  # France's band I: the picture at the top, its sound below it
                 self.assertEqual(upper - picture if inverted else picture - lower, decimal.Decimal("1.25"),
                                  "its picture carrier 1.25 MHz within its edge")
