@@ -30,18 +30,18 @@ bool is_grouped_frequency(const char *p, const char *end)
     return digit_groups_at(p, end, ',', digits, after) && after == end && (in_band(digits) || in_band(digits * khz));
 }
 
-// Whether the number whose digits before a comma run from first to p, and after it to after, read with the comma
-// as its decimal mark, is one in the unit written after it that lies in the band, as 521,142857 MHz is.
-bool is_decimal_before_unit(const char *first, const char *p, const char *after, const char *end, bool utf8)
+// Whether the number whose whole part is written before a comma and whose decimals run from that comma to after,
+// is one in the unit written after it that lies in the band, as 521,142857 MHz is.
+bool is_decimal_before_unit(Text whole, const char *after, const char *end)
 {
     const char *unit_end = nullptr;
-    const Unit *unit = after < end ? unit_at(skip_blanks(after, end, utf8), end, utf8, unit_end) : nullptr;
+    const Unit *unit = after < end ? unit_at(skip_blanks(after, end, whole.utf8), end, whole.utf8, unit_end) : nullptr;
     if (unit == nullptr)
         return false;
-    unsigned long long whole = 0;
-    for (const char *d = first; d < p && whole <= band_highest; ++d)
-        whole = whole * decimal_base + static_cast<unsigned>(*d - '0');
-    return whole <= band_highest && in_band(whole * unit->hz);
+    unsigned long long number = 0;
+    for (const char *d = whole.begin; d < whole.end && number <= band_highest; ++d)
+        number = number * decimal_base + static_cast<unsigned>(*d - '0');
+    return number <= band_highest && in_band(number * unit->hz);
 }
 
 Comma comma_at(const char *p, const char *begin, const char *end, bool utf8)
@@ -68,7 +68,7 @@ Comma comma_at(const char *p, const char *begin, const char *end, bool utf8)
     const bool point = end - after >= 2 && *after == '.' && is_digit(after[1]);
     const bool alone = std::find(first, p, ',') == p && after == last && !point;
     // More digits after it are decimals only where a unit follows them: 22,474000 may be a channel and its kHz.
-    const bool decimal = after - p - 1 <= most_group || is_decimal_before_unit(first, p, after, end, utf8);
+    const bool decimal = after - p - 1 <= most_group || is_decimal_before_unit({first, p, utf8}, after, end);
     return alone && decimal ? Comma::decimal : Comma::separator;
 }
 
