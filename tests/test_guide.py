@@ -330,6 +330,34 @@ class Text(unittest.TestCase):
                                 f"README-he.txt's status {status} for {title!r}, {start!r}, is not the guide's: "
                                 f"{statuses[status]!r}")
 
+    def test_each_reason_that_the_guide_quotes_is_one_that_tunelist_gives(self):
+        """The words of each reason that "Making your own list" quotes, its parts between "..." in order, are those
+        of a message that tunelist gives for one of its tests' plans: a reason whose words change cannot leave the
+        guide quoting the old ones."""
+        import test_tunelist  # the tables of plans, each as its user writes it
+
+        text = self.guide.texts["Making your own list"]
+        reasons = text[text.index("What each reason asks of you:"):text.index("What tunelist does, by hand:")]
+        quoted = set(re.findall(r'"([^"]+)"', reasons)) - set(self.guide.sections)  # not a section's title
+        runs = ([(args, data, None) for _, args, data, *_ in test_tunelist.CASES + test_tunelist.PLANS]
+                + [(("/column", str(column)), data, None) for _, column, data, *_ in test_tunelist.TABLES]
+                + [((), data, env) for _, env, data, *_ in test_tunelist.LETTERS])
+        said = {line for args, data, env in runs
+                for line in test_tunelist.run(data, *args, env=env).stderr.decode("utf-8", "replace").splitlines()}
+        # The guide quotes a reason as tunelist gives it for one line; for several, its words agree with them.
+        plural = [("is", "are"), ("has", "have"), ("holds", "hold"), ("names", "name"), ("a channel", "channels"),
+                  ("its frequency", "their frequencies"), ("its number", "their numbers")]
+        missing = []
+        for words in sorted(quoted):
+            several = words
+            for one, many in plural:
+                several = re.sub(rf"\b{one}\b", many, several)
+            patterns = [".*".join(re.escape(part.strip()) for part in form.split("...")) for form in (words, several)]
+            if not any(re.search(pattern, line) for pattern in patterns for line in said):
+                missing.append(words)
+        self.assertEqual(missing, [], "the guide quotes tunelist as saying these, which no plan of the tests makes "
+                                      "it say")
+
     def test_the_one_path_comes_first(self):
         titles = list(self.guide.sections)
         self.assertEqual(titles[1:3], ["Setting your channels", "What set-channels.cmd does"])
