@@ -910,6 +910,13 @@ PLANS = [
     ("Germany, ranges with bis", (), DE_TABLE, UHF_PICTURE, "follow"),
     ("Germany, a table beside its DVB-T centres", (), DE_CENTRES, DE_PICTURE, "follow"),
     ("Germany, its DVB-T centres typed", ("/column", "5"), DE_CENTRES, DE_PICTURE, "follow"),
+    # A table of each channel's picture, sound and second sound carriers: NICAM's at 5.85 MHz above the picture,
+    # or A2 stereo's at 5.742188.
+    ("Germany, the NICAM carriers typed", ("/column", "4"),
+     b"E21\t471.25\t476.75\t477.1\nE22\t479.25\t484.75\t485.1\nE23\t487.25\t492.75\t493.1\n", E[:3], "follow"),
+    ("Germany, the A2 stereo carriers typed", ("/column", "4"),
+     b"E21\t471.25\t476.75\t476.992188\nE22\t479.25\t484.75\t484.992188\nE23\t487.25\t492.75\t492.992188\n",
+     E[:3], "follow"),
     ("Sweden, a page of centres", (), SE_CENTRES, UHF_PICTURE, "follow"),
     ("France, ranges with \u00e0 and decimal commas", (), FR_TABLE, UHF_PICTURE, "follow"),
     ("Spain, ranges with a in a line of words", (), ES_TABLE, UHF_PICTURE, "follow"),
