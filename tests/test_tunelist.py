@@ -911,9 +911,10 @@ PLANS = [
     ("Germany, a table beside its DVB-T centres", (), DE_CENTRES, DE_PICTURE, "follow"),
     ("Germany, its DVB-T centres typed", ("/column", "5"), DE_CENTRES, DE_PICTURE, "follow"),
     # A table of each channel's picture, sound and second sound carriers: NICAM's at 5.85 MHz above the picture,
-    # or A2 stereo's at 5.742188.
-    ("Germany, the NICAM carriers typed", ("/column", "4"),
-     b"E21\t471.25\t476.75\t477.1\nE22\t479.25\t484.75\t485.1\nE23\t487.25\t492.75\t493.1\n", E[:3], "follow"),
+    # or A2 stereo's at 5.742188. In band I, B/G's NICAM carriers are no other system's carriers.
+    ("Scandinavia, the NICAM carriers typed", ("/column", "4"),
+     b"E2\t48.25\t53.75\t54.1\nE3\t55.25\t60.75\t61.1\nE4\t62.25\t67.75\t68.1\n", ["48.25", "55.25", "62.25"],
+     "follow"),
     ("Germany, the A2 stereo carriers typed", ("/column", "4"),
      b"E21\t471.25\t476.75\t476.992188\nE22\t479.25\t484.75\t484.992188\nE23\t487.25\t492.75\t492.992188\n",
      E[:3], "follow"),
