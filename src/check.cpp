@@ -396,27 +396,27 @@ bool among(const char *name, const char *names, int size)
     return false;
 }
 
+// Says each name of a list of NUL-ended names that the other list lacks, with what going back does to it; gives
+// how many.
+int say_names_not_among(const char *names, int size, const char *others, int others_size, const char *done)
+{
+    int count = 0;
+    for (int at = 0; at < size; at += static_cast<int>(std::strlen(names + at)) + 1) {
+        if (among(names + at, others, others_size))
+            continue;
+        put(stdout, "  ");
+        show_name(stdout, names + at);
+        say(stdout, ": %s\n", done);
+        ++count;
+    }
+    return count;
+}
+
 // Says each value besides the channels that going back removes or puts back.
 int say_other_changes(const Key &key, const Copied &copied)
 {
-    int changes = 0;
-    for (int at = 0; at < key.others_size; at += static_cast<int>(std::strlen(key.others + at)) + 1) {
-        if (among(key.others + at, copied.others, copied.others_size))
-            continue;
-        put(stdout, "  ");
-        show_name(stdout, key.others + at);
-        put(stdout, ": removed\n");
-        ++changes;
-    }
-    for (int at = 0; at < copied.others_size; at += static_cast<int>(std::strlen(copied.others + at)) + 1) {
-        if (among(copied.others + at, key.others, key.others_size))
-            continue;
-        put(stdout, "  ");
-        show_name(stdout, copied.others + at);
-        put(stdout, ": put back\n");
-        ++changes;
-    }
-    return changes;
+    const int removed = say_names_not_among(key.others, key.others_size, copied.others, copied.others_size, "removed");
+    return removed + say_names_not_among(copied.others, copied.others_size, key.others, key.others_size, "put back");
 }
 
 int count_found(const Held *channels)

@@ -223,9 +223,8 @@ enum class Why : unsigned char {
     too_many
 };
 
-// What a refusal stands on: the status it ends with, and whether it depends on the column taken, or is for the
-// user to mend in any reading (a heading, an empty line between rows).
-int status_of(Why why);
+// Whether a refusal depends on the column taken, or is for the user to mend in any reading (a heading, an empty
+// line between rows).
 bool depends_on_column(Why why);
 Why why_of(Value value);
 Why why_of(LineKind kind);
@@ -359,11 +358,9 @@ struct Meaning {
 int say_refusals(const Plan &plan, const Tables &tables, const Verdict &verdict, const Meaning &meaning,
                  const Ways &ways);
 
-// Writes a way as its user types it, such as /column 3 /as-written; and with what it holds and its channels.
-// A way for a script to ask among, a line: the number that the user answers with, its options, and what it
-// holds in words, between tabs.
+// Writes a way for a script to ask among, a line: the number that the user answers with, its options (as its
+// user types them, such as /column 3 /as-written), and what it holds in words, between tabs.
 void write_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &way, int choice);
-void say_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &way);
 
 // Shows a cell's text as tunelist reads it, after its first limit characters cut: its own letters, a blank that
 // it takes for one as a space, or not at all for a mark of writing direction, and what could act on a screen

@@ -625,11 +625,6 @@ void say_two_ways(const Plan &plan, const Verdict &v)
 
 }  // namespace
 
-void say_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &way)
-{
-    say_way_words(to, plan, tables, way, true);
-}
-
 void write_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way &way, int choice)
 {
     say(to, "%d\t", choice);
@@ -657,11 +652,6 @@ void write_way(std::FILE *to, const Plan &plan, const Tables &tables, const Way 
     put(to, " (");
     say_list(to, way, true);
     put(to, ")\n");
-}
-
-int status_of(Why why)
-{
-    return refusal_of(why).status;
 }
 
 bool depends_on_column(Why why)

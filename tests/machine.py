@@ -189,12 +189,7 @@ class Windows:
         the views are then put back as they were before the line, and the line typed again, as a user would; a
         command that really is unknown fails each time. file_size, where given, is the most that any program of
         the window may write to a file, as on a full disk."""
-        def start():
-            if file_size:
-                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond the limit fails, as on a full disk
-                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, file_size))
-            if self.as_user:
-                self.as_user()
+        start = self.starter(file_size)
 
         def window():
             proc = subprocess.Popen([loader or self.loader, "cmd"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -417,14 +412,19 @@ class Windows:
             self.put_folder(folder)
             self.set_views(views)
 
-    def explorer_run(self, name, command_line, answer, args, answers, file_size):
+    def starter(self, file_size):
+        """What a window's process does before Wine starts in it: the limit of file_size on what it writes, where
+        given, as on a full disk, and the user that it runs as."""
         def start():
             if file_size:
                 signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write beyond the limit fails, as on a full disk
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, file_size))
             if self.as_user:
                 self.as_user()
+        return start
 
+    def explorer_run(self, name, command_line, answer, args, answers, file_size):
+        start = self.starter(file_size)
         env = dict(self.env, cmdcmdline=command_line) if command_line else self.env
         proc = subprocess.Popen([self.loader, "cmd", "/c", f"{FOLDER}\\{name}", *args], stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, cwd=self.system32,
