@@ -663,17 +663,18 @@ Cell read_any_cell(Text t, const char *line, bool decimal_comma, bool any_unit)
 
 // What a cell of a table pasted a cell a line looks like, for finding its rows: a name, a whole number, a number
 // with decimals, a range, or something else.
-enum class Form : unsigned char { name, whole, decimals, range, other };
+// A channel's number or its name (1, S 1, СК 1) are one form: what starts a row, whichever a row has.
+enum class Form : unsigned char { number_or_name, decimals, range, other };
 
 Form form_of(Text t, const Cell &c)
 {
     if (c.value == Value::range)
         return Form::range;
     if (!is_digit(*t.begin))
-        return Form::name;
+        return Form::number_or_name;
     const char *p = t.begin;
     const Number n = read_number(p, t.end);
-    return p == t.begin ? Form::other : n.places > 0 ? Form::decimals : Form::whole;
+    return p == t.begin ? Form::other : n.places > 0 ? Form::decimals : Form::number_or_name;
 }
 
 // Whether the rows of one cell each, as a table pasted a cell a line is, repeat their forms every k rows, of
@@ -744,7 +745,7 @@ void find_cells_a_row(const Plan &plan, Cells &cells)
         if (cells.count[i] != 1 && (cells.frequency[i] || cells.count[i] > 3))
             return;
         lines[rows] = i;
-        forms[rows++] = cells.count[i] == 1 ? form_of(cell_text(plan, i, c), c) : Form::name;
+        forms[rows++] = cells.count[i] == 1 ? form_of(cell_text(plan, i, c), c) : Form::number_or_name;
     }
     if (rows < 2 * shortest_row)
         return;
@@ -808,9 +809,9 @@ void read_line_cells(const Plan &plan, const Shape &shape, int i, int row, Cells
     };
     if (shape.source != Source::plan) {
         add(scan_number(t, shape.source), false);
-    } else if (shape.cells_a_row > 0) {
+    } else if (shape.cells_a_row > 0 && shape.split == Split::blanks) {
         add(t, false);  // the line is one cell, a name such as СК 1 too
-    } else {
+    } else {            // a forum's bars around a cell a line, as in | S 1 |, are no cells
         split_cells(t, shape.split, add);
     }
     if (shape.split != Split::blanks || shape.cells_a_row > 0)

@@ -799,6 +799,13 @@ RU_FORUM = lines(*[u(t) for t in ("Первый канал — СК 3, 127,25 М
 RU_CELLS = lines(*[u(t) for t in ("I", "1", "48,5 - 56,5", "49,75", "56,25", "55,60", "2", "58,0 - 66,0", "59,25",
                                   "65,75", "65,10", "II", "3", "76,0 - 84,0", "77,25", "83,75", "83,10")])
 
+# A German page's table of OIRT channels as its copy gives it: the header on one line between bars, then each row's
+# cells a line each between bars, the cable channels named S 1, S 2 where the others have numbers.
+DE_BARS = lines(b"| Kanal | Bild/MHz | Ton/MHz |", *[cell for channel, picture, sound in (
+    ("1", "49,75", "56,25"), ("2", "59,25", "65,75"), ("3", "77,25", "83,75"), ("S 1", "111,25", "117,75"),
+    ("S 2", "119,25", "125,75"), ("6", "175,25", "181,75")) for cell in (
+    b"| %s |" % channel.encode(), b"%s |" % picture.encode(), b"%s |" % sound.encode())])
+
 # Israel: an 18-channel table from a Hebrew page, its numbers between marks of writing direction, a header row and
 # a heading between the rows.
 IL_CHANNELS = [(n, name, 175.25 + 8 * (n - 1)) for n, name in enumerate(
@@ -924,6 +931,8 @@ PLANS = [
     ("Spain, Wikipedia's table in two parts under the norms' names", (), ES_WIKIPEDIA, ES_VIDEO, "follow"),
     ("Spain, that table saved as ANSI", (), ES_WIKIPEDIA_ANSI, ES_VIDEO, "follow"),
     ("Spain, that table with the video's column", ("/column", "2"), ES_WIKIPEDIA, ES_VIDEO, "follow"),
+    ("Germany, a table pasted a cell a line between bars, numbers and names", (), DE_BARS,
+     ["49.75", "59.25", "77.25", "111.25", "119.25", "175.25"], "follow"),
     ("Spain, that table pasted a cell a line", (), ES_CELLS, ["55.25", "61.25", "67.25"], "follow"),
     ("China, a PDF's row with its edges as a range", (), CN_PDF, CN_PICTURE, "follow"),
     ("China, that PDF's column counted by its words", ("/column", "4"), CN_PDF, CN_PICTURE, "follow"),
