@@ -811,7 +811,8 @@ void read_line_cells(const Plan &plan, const Shape &shape, int i, int row, Cells
         add(scan_number(t, shape.source), false);
     } else if (shape.cells_a_row > 0 && shape.split == Split::blanks) {
         add(t, false);  // the line is one cell, a name such as СК 1 too
-    } else {            // a forum's bars around a cell a line, as in | S 1 |, are no cells
+    } else {
+        // Bars around a cell a line, as a forum's table has them in | S 1 |, make no cells.
         split_cells(t, shape.split, add);
     }
     if (shape.split != Split::blanks || shape.cells_a_row > 0)
