@@ -30,14 +30,14 @@ constexpr const char *yes_answers[] = {"y", "yes", "\xD7\x9B\xD7\x9F" /* כן */
 constexpr const char *no_answers[] = {"n", "no", "\xD7\x9C\xD7\x90" /* לא */, "\xD7\x9E" /* מ */};
 
 // A way that the user may take: its number in the question, the options that take it, and what it holds.
-struct Way_choice {
+struct WayChoice {
     char choice[way_size];
     char options[way_size];
     char meaning[meaning_size];
 };
 
 struct Choices {
-    Way_choice ways[choices_limit];
+    WayChoice ways[choices_limit];
     int count;
 };
 
@@ -186,7 +186,7 @@ bool read_choices(const char *file, Choices &choices)
             continue;
         *options++ = '\0';
         *meaning++ = '\0';
-        Way_choice &w = choices.ways[choices.count++];
+        WayChoice &w = choices.ways[choices.count++];
         std::snprintf(w.choice, sizeof w.choice, "%.*s", way_size - 1, line);
         std::snprintf(w.options, sizeof w.options, "%.*s", way_size - 1, options);
         std::snprintf(w.meaning, sizeof w.meaning, "%.*s", meaning_size - 1, meaning);
@@ -208,10 +208,10 @@ void say_choices(const Choices &choices)
     }
 }
 
-const Way_choice *chosen(const Choices &choices, const char *answer)
+const WayChoice *chosen(const Choices &choices, const char *answer)
 {
-    const Way_choice *w = std::find_if(choices.ways, choices.ways + choices.count,
-                                       [answer](const Way_choice &c) { return std::strcmp(c.choice, answer) == 0; });
+    const WayChoice *w = std::find_if(choices.ways, choices.ways + choices.count,
+                                      [answer](const WayChoice &c) { return std::strcmp(c.choice, answer) == 0; });
     return w != choices.ways + choices.count ? w : nullptr;
 }
 
@@ -224,7 +224,7 @@ int answered(const char *answer, const Choices *choices)
         return status_done;
     if (is_no(answer))
         return status_different;
-    const Way_choice *w = choices != nullptr ? chosen(*choices, answer) : nullptr;
+    const WayChoice *w = choices != nullptr ? chosen(*choices, answer) : nullptr;
     if (w == nullptr)
         return ask_again;
     say(stdout, "%s\n", w->options);
