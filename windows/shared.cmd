@@ -25,12 +25,12 @@ rem   and the exit statuses of tunelist and tunereg by name, for the lines that 
 set "key=HKLM\SOFTWARE\Microsoft\TV System Services\TVAutoTune\TS972-1"
 
 rem tunelist's exit statuses, as "tunelist.exe /?" gives them: 1 the answer was N, a view does not hold the
-rem list or something changes; 2 a failure; 3 to 8 a plan refused; 7 also no answer; 9 a command line not
-rem understood; 10 another tuning space; 11 and 12 a plan that can be read in more than one way.
+rem list or something changes; 2 a failure; 3 to 8 a plan refused, and 7 also no answer, which the scripts
+rem take as they take a failure; 9 a command line not understood; 10 another tuning space; 11 and 12 a plan
+rem that can be read in more than one way.
 set "tunelist_different=1"
 set "tunelist_failed=2"
 set "tunelist_refused=3"
-set "tunelist_none=7"
 set "tunelist_usage=9"
 set "tunelist_other_space=10"
 set "tunelist_table=11"
