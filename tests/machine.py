@@ -40,6 +40,8 @@ ANSWER = re.compile(r"\((?:Yes\|No|Yes/No|Y/N|[\d/-]+/N)\)", re.I)  # what reg, 
 QUESTION = re.compile(r"\((?:Y/N|[\d/-]+/N)\) ")  # what the scripts ask: Set these ...? (Y/N), or a column (3/4/N)
 PROBE = "echo ##status %ERRORLEVEL%##"
 STATUS = re.compile(r"##status (\d+)##")
+# What Wine's cmd.exe shows where Wine did not start a program, as it now and then fails to under load.
+WINE_DID_NOT_START = r"Can't recognize|ShellExecuteEx failed"
 PROMPT_AT_END = re.compile(r"(?:\A|\n)[A-Z]:\\[^\r\n>]*>\Z")  # the prompt, once a line has ended
 PRESS_A_KEY = "Press any key to continue"  # what pause shows, in Wine as in Windows
 
@@ -226,7 +228,7 @@ class Windows:
                 shown = b"".join(chunks)[start:].decode("latin-1")
                 if PROMPT_AT_END.search(shown):
                     # Where Wine did not start a program, the line is typed again (below, or by script()).
-                    if pending and not re.search(r"Can't recognize|ShellExecuteEx failed", shown):
+                    if pending and not re.search(WINE_DID_NOT_START, shown):
                         self.test.fail(f"{line!r} did not ask for the answers {pending}: {shown[-600:]!r}")
                     return PROMPT_AT_END.sub("", shown).strip("\r\n")
                 if len(ANSWER.findall(shown)) > len(answers) - len(pending):
@@ -254,7 +256,7 @@ class Windows:
                     before, views = self.folder_state(), self.snapshot()
                     text = typed(line, answers if n == 0 else ())
                     status = int(STATUS.fullmatch(typed(PROBE))[1])
-                    if re.search(r"Can't recognize|ShellExecuteEx failed", text) and attempt < 2:
+                    if re.search(WINE_DID_NOT_START, text) and attempt < 2:
                         print(f"Wine did not start a program of {line!r}: {text[-300:]}; typing it again", flush=True)
                         self.put_folder(before)
                         self.set_views(views)
@@ -387,7 +389,7 @@ class Windows:
             folder, views = self.folder_state(), self.snapshot()
             [(_, screen, status)] = self.cmd([line], **kwargs)
             screen = screen.replace("\r\n", "\n")
-            if not re.search(r"Can't recognize|ShellExecuteEx failed", screen) or attempt == 2:
+            if not re.search(WINE_DID_NOT_START, screen) or attempt == 2:
                 return screen, status
             print(f"Wine did not start a program of {line!r}; typing it again", flush=True)
             self.put_folder(folder)
@@ -406,7 +408,7 @@ class Windows:
         for attempt in range(3):
             folder, views = self.folder_state(), self.snapshot()
             screen, status, waited = self.explorer_run(name, command_line, answer, args, answers, file_size)
-            if not re.search(r"Can't recognize|ShellExecuteEx failed", screen) or attempt == 2:
+            if not re.search(WINE_DID_NOT_START, screen) or attempt == 2:
                 return screen, status, waited
             print(f"Wine did not start a program of {name}; starting it again", flush=True)
             self.put_folder(folder)
@@ -457,6 +459,8 @@ class Windows:
                 proc.kill()
                 proc.wait()
                 reader.join(TIMEOUT)
+                if re.search(WINE_DID_NOT_START, shown()):
+                    return shown().replace("\r\n", "\n"), proc.returncode, False  # from_explorer starts it again
                 self.test.fail(f"{name} went on without asking for the answer {text!r}: it shows "
                                f"{common.wine_screen(shown().encode('latin-1')).decode('latin-1')[-800:]!r}")
             type_in(text.encode("utf-8") + b"\r\n")

@@ -192,6 +192,7 @@ class Scripts(OnWindows):
         self.a_file_of_the_zip_missing(windows)
         self.other_folders(windows)
         self.a_copy_held_open(windows)
+        self.a_file_of_an_earlier_run_held_open(windows)
         self.a_copy_cut_short_at_export(windows)
         self.a_damaged_make_key(windows)
         self.an_import_that_fails(windows)
@@ -450,6 +451,37 @@ class Scripts(OnWindows):
             with self.subTest(args=args):
                 self.refused(windows, "go-back-previous.cmd", *args, starts=NOTHING_CHANGED,
                              why="takes nothing on its command line but /y")
+
+    def a_file_of_an_earlier_run_held_open(self, windows):
+        """A file that an earlier run left, such as one whose window was closed at its question, held open by
+        another program: the run cannot remove it, so it could not tell its own file from the earlier one. No
+        channel changes, the verdict says so; once the file is free, the plan is set. The plan is a table, so that
+        the run takes its picture carriers' column, as named."""
+        state, _ = self.a_state_and_its_copies(windows, 17)
+        args = (f'"{PLAN}"', "/column", "2", "/y")
+        table = b"".join(b"E%d\t%s\t%s\r\n" % (n, picture, sound) for n, picture, sound in (
+            (21, b"471.25", b"476.75"), (22, b"479.25", b"484.75"), (23, b"487.25", b"492.75")))
+        windows.write("mhz.txt", table)
+        earlier = {"ways.txt": b"1\t/column 3\tthe sound carriers of an earlier plan\r\n2\t/as-written\tits "
+                               b"frequencies as written\r\n",
+                   "way.txt": b"/column 3\r\n", "list.txt": b"1C16B450\r\n", "autotune.reg": b"stale\r\n",
+                   "reg-said.txt": b"The operation completed successfully.\r\n"}
+        for name, data in earlier.items():
+            with self.subTest(held=name):
+                windows.write(name, data)
+                copies = windows.copies()
+                with windows.held(name):
+                    screen, status = windows.script("set-channels.cmd", *args)
+                self.assertEqual((verdict(screen), status), (
+                    "No channel was changed: a file of an earlier run, such as list.txt or autotune.reg, cannot be "
+                    "removed from", 1), screen)
+                self.assertIn(f'"{FOLDER}". Close any program that has it open, and run the script again.', screen)
+                self.assertViews(windows.views(), state, f"with {name} held")
+                self.assertFiles(windows.copies(), copies, f"with {name} held")
+                windows.remove(name)
+        screen, status = windows.script("set-channels.cmd", *args)
+        self.assertEqual((verdict(screen), status), (set_and_checked(windows), 0), screen)
+        self.assertClean(windows, "set-channels.cmd once the files of an earlier run are free")
 
     def a_copy_held_open(self, windows):
         """A previous copy held open by another program, in each view: no channel and no copy changes, and the
@@ -856,8 +888,8 @@ class Scripts(OnWindows):
             windows.set_views(kept)
             typed = f'"{FOLDER}\\set-channels.cmd" "{PLAN}" /pictures /y'
             screen = self.refused(windows, "set-channels.cmd", "/y", why=(
-                "No channel was changed: tunelist can read the plan in more than one way, and /y asks nothing, so "
-                "the\nscript takes none. tunelist names the ways:\n"))
+                "No channel was changed: tunelist reads this plan only in a way that is named, and /y asks "
+                "nothing, so\nthe script takes none. What tunelist says of it:\n"))
             self.assertIn("  /pictures: the picture carriers of CCIR channels E21 to E26", screen)
             self.assertIn("Name the way of your channels on the command line, such as:\n  " + typed, screen)
             # The command line as the screen gives it sets the picture carriers.

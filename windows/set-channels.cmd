@@ -426,8 +426,8 @@ set "way="
 for /f "usebackq tokens=2 delims=	" %%w in ("%here%\ways.txt") do if not defined way set "way=%%w"
 del "%here%\ways.txt"
 echo.
-echo No channel was changed: tunelist can read the plan in more than one way, and /y asks nothing, so the
-echo script takes none. tunelist names the ways:
+echo No channel was changed: tunelist reads this plan only in a way that is named, and /y asks nothing, so
+echo the script takes none. What tunelist says of it:
 "%here%\tunelist.exe" < "%plan%" > nul
 echo Name the way of your channels on the command line, such as:
 echo   "%~f0" "%plan%" %way% /y
