@@ -483,11 +483,16 @@ CASES = [
     # A line that looks like a channels.conf line, with colons, makes no channels.conf of the plan.
     ("a time above the plan", (), lines(b"Updated at 18:45:00", b"471.25", b"479.25"), b"", 3,
      refused(b"line 1", table_rows(3), 1, b"Updated | at | 18:45:00")),
+    ("a time above a plan of one channel, half its rows", (), lines(b"Updated at 18:45:00", b"471.25"), b"", 3,
+     refused(b"line 1", table_rows(3), 1, b"Updated | at | 18:45:00")),
     # Refused: nothing on standard output, each reason once, with the lines it refuses.
     ("a decimal comma where the plan has points", (), b"479.25\n471,25\n487.25\n", b"", 3,
      refused(b"line 2", COMMA, 2, b"471,25")),
     ("a spreadsheet's channel,frequency", (), b"21,471.25\n22,479.25\n", b"", 11,
      refused(b"lines 1 and 2", table_rows(2), 1, b"21 | 471.25") + take(b"/column 2", e(21, 22), E[:2])),
+    # A comma that splits a row below a row with a decimal point still splits it.
+    ("a spreadsheet's channel,frequency below a frequency", (), b"471.25\n22,479.25\n", b"", 11,
+     refused(b"line 2", table_rows(2), 2, b"22 | 479.25") + take(b"/column -1", e(21, 22), E[:2])),
     ("channel.frequency, as a fix of the comma gives it", (), b"21.474\n22.482\n", b"", 4,
      refused(b"lines 1 and 2", BELOW, 1, b"21.474")),
     ("just below the band", (), b"39.999999\n", b"", 4, refused(b"line 1", BELOW, 1, b"39.999999")),
