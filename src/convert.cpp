@@ -154,7 +154,8 @@ void read_what_they_are(Conversion_state &s, const Cells &used, const Conversion
             int plans[ways_limit];
             const int p = conversion.plan >= 0 ? conversion.plan : fit_of(r).plan;
             const bool plans_differ = conversion.plan < 0 && other_plans(v.hz, v.channels, r, plans, ways_limit) > 0;
-            if (plans_differ || !pictures_of(p, r.quantity, v.hz, v.channels, s.pictures))
+            if (plans_differ || reads_two_ways(v.hz, v.channels, r) ||
+                !pictures_of(p, r.quantity, v.hz, v.channels, s.pictures))
                 m.refused = whole;
             s.list = s.pictures;
         } else if (other_quantity) {

@@ -235,6 +235,22 @@ int other_plans(const unsigned long *hz, int count, const Reading &r, int *plans
     return found;
 }
 
+bool reads_two_ways(const unsigned long *hz, int count, const Reading &r)
+{
+    if (r.also == Quantity::none || r.also == Quantity::picture)
+        return false;
+    const int plan = r.fits[static_cast<int>(r.also)].plan;
+    bool differ = false;
+    for (int v = 0; v < count; ++v) {
+        const int mine = channel_of(hz[v], fit_of(r).plan, r.quantity);
+        const int other = channel_of(hz[v], plan, r.also);
+        if (mine < 0 || other < 0)
+            return false;
+        differ = differ || distance(channel(mine).picture, channel(other).picture) > tolerance;
+    }
+    return differ;
+}
+
 namespace {
 
 // Whether two offsets between carriers are the same, as published tables round them.
@@ -297,6 +313,41 @@ void choose_plan_by_sound(Reading &pictures, long offset)
     }
 }
 
+// A column of edges that reads two ways, as a channel's lower edge and the upper edge of the one below it, or as
+// a plan's edges and another's picture carriers, told by another column of the same rows.
+void read_edges(Reading &a, Reading &b, long offset)
+{
+    // Beside picture carriers, a column that reads two ways and lies 1.25 MHz below them holds their lower edges,
+    // as the standard plan's 54 MHz beside 55.25, which HRC's picture carriers fit too;
+    if (a.also != Quantity::none && b.quantity == Quantity::picture && b.also == Quantity::none &&
+        near(offset, static_cast<long>(picture_offset)) &&
+        (a.also == Quantity::lower_edge || a.quantity == Quantity::lower_edge)) {
+        a.quantity = Quantity::lower_edge;
+        a.also = Quantity::none;
+    }
+    // and one that lies a channel's upper edge above them holds their upper edges, as IRC's 60 MHz beside its
+    // 55.25, which HRC's picture carriers and IRC's lower edges fit.
+    if (a.also != Quantity::none && b.quantity == Quantity::picture && b.also == Quantity::none &&
+        fit_of(b).plan >= 0 && near(-offset, offset_of(channel(fit_of(b).first), Quantity::upper_edge))) {
+        a.quantity = Quantity::upper_edge;
+        a.also = Quantity::none;
+    }
+    // Two columns of edges, each read as a channel's lower edge or the upper edge of the one below it, that lie a
+    // channel's width apart: the lower and the upper edges of the same channels.
+    const auto may_be = [](const Reading &r, Quantity q) { return r.quantity == q || r.also == q; };
+    if ((a.also != Quantity::none || b.also != Quantity::none) && may_be(a, Quantity::lower_edge) &&
+        may_be(b, Quantity::upper_edge)) {
+        const int first = a.fits[static_cast<int>(Quantity::lower_edge)].first;
+        const Channel &c = channel(first < 0 ? 0 : first);
+        if (first >= 0 && near(offset, static_cast<long>(c.upper - c.lower))) {
+            a.quantity = Quantity::lower_edge;
+            b.quantity = Quantity::upper_edge;
+            a.also = Quantity::none;
+            b.also = Quantity::none;
+        }
+    }
+}
+
 // What one column of a table holds, as another column of its rows, a constant offset from it, shows: a column of
 // picture carriers gives the other's quantity, its sound, centre or edge; their sound carriers tell a column's
 // picture carriers from lower edges that the values fit alike; and where neither is any plan's, a system's sound
@@ -318,12 +369,7 @@ void relate(Reading &a, Reading &b, long offset)
     if (a.quantity == Quantity::picture && a.also != Quantity::none && fit_of(a).plan >= 0 &&
         near(offset, offset_of(channel(fit_of(a).first), Quantity::sound)))
         a.also = Quantity::none;
-    if (a.also != Quantity::none && b.quantity == Quantity::picture && b.also == Quantity::none &&
-        near(offset, static_cast<long>(picture_offset)) &&
-        (a.also == Quantity::lower_edge || a.quantity == Quantity::lower_edge)) {
-        a.quantity = Quantity::lower_edge;
-        a.also = Quantity::none;
-    }
+    read_edges(a, b, offset);
     if (a.quantity == Quantity::none && b.quantity == Quantity::none &&
         std::any_of(std::begin(sound_offsets), std::end(sound_offsets), [offset](long o) { return near(offset, o); })) {
         a.quantity = Quantity::picture;
@@ -417,6 +463,19 @@ Text name_text(const Plan &plan, const Cells &cells, int column, int line)
 
 }  // namespace
 
+bool may_name(const Plan &plan, const Cells &cells, int column, int line)
+{
+    if (cells.row[line])
+        return true;
+    if (column != 0 || plan.kinds[line] != LineKind::text)
+        return false;
+    const Text t = trim(plan.texts[line]);
+    for (int p = 0; p < channel_plan_count() && t.begin != t.end; ++p)
+        if (channel_named(p, t) >= 0)
+            return true;
+    return false;
+}
+
 bool read_names(const Plan &plan, const Cells &cells, int column, Names &names)
 {
     names.rows = 0;
@@ -427,7 +486,7 @@ bool read_names(const Plan &plan, const Cells &cells, int column, Names &names)
     std::fill(named, named + plans, 0);
     bool each_named = true;  // by some plan
     for (int i = 0; i < plan.count; ++i) {
-        if (!cells.row[i])
+        if (!may_name(plan, cells, column, i))
             continue;
         if (cells.frequency[i])
             return false;
@@ -463,7 +522,7 @@ int named_pictures(const Plan &plan, const Cells &cells, int column, unsigned lo
 {
     int count = 0;
     for (int i = 0; i < plan.count; ++i) {
-        if (!cells.row[i])
+        if (!may_name(plan, cells, column, i))
             continue;
         int c = -1;
         for (int p = channel_plan < 0 ? 0 : channel_plan; c < 0 && p < channel_plan_count(); ++p) {

@@ -283,6 +283,9 @@ bool pictures_of(int plan, Quantity q, const unsigned long *hz, int count, unsig
 // The plans other than the one given whose channels the frequencies are the same quantity of, each with other
 // picture carriers: up to limit of them.
 int other_plans(const unsigned long *hz, int count, const Reading &r, int *plans, int limit);
+// Whether the other quantity that the frequencies fit as well is of other channels, as lower edges that are also
+// the upper edges of the channels below them: then no one way gives their picture carriers.
+bool reads_two_ways(const unsigned long *hz, int count, const Reading &r);
 
 // What each column of a table holds, by its values, its header's words and its relation to the other columns of
 // the same rows, such as a sound carrier a system's offset above a picture carrier.
@@ -305,6 +308,9 @@ struct Names {
     int plans[ways_limit];
     int plan_count;
 };
+// Whether a line may name a channel: a row, or, in a plan of names, a line that a plan names and that holds no
+// digit, so is no row, such as CCIR's X or Italy's A.
+bool may_name(const Plan &plan, const Cells &cells, int column, int line);
 bool read_names(const Plan &plan, const Cells &cells, int column, Names &names);
 // The picture carriers of the channels that a reading's rows name in a plan (-1: each in the first plan that
 // names it), and their lines.

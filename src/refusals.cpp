@@ -543,6 +543,22 @@ void say_way_words(std::FILE *to, const Plan &plan, const Tables &tables, const 
     put(to, ")");
 }
 
+// The end of a refusal of another quantity: not picture carriers, and the words before the ways; where the
+// frequencies read as two quantities of other channels, no way gives their picture carriers.
+void say_not_pictures(const Verdict &v, const Reading &r)
+{
+    const bool one = r.count == 1;
+    if (reads_two_ways(v.hz, v.channels, r))
+        say(stderr,
+            "), not %s picture carrier%s, which an analog tuner needs; as the two are of other channels, "
+            "write the picture carrier%s of your channel%s, or %s name%s, such as E5; or take this:\n",
+            one ? "its" : "their", one ? "" : "s", one ? "" : "s", one ? "" : "s", one ? "its" : "their",
+            one ? "" : "s");
+    else
+        say(stderr, "), not %s picture carrier%s, which an analog tuner needs; take one of these:\n",
+            one ? "its" : "their", one ? "" : "s");
+}
+
 // What a reading refused as a whole holds: another quantity than picture carriers, or the names of channels.
 void say_whole(const Plan &plan, const Verdict &v, const Meaning &m)
 {
@@ -556,7 +572,7 @@ void say_whole(const Plan &plan, const Verdict &v, const Meaning &m)
     if (m.refused == Whole::names) {
         Group g{Why::none, 0, {}, 0, 0, 0};
         for (int i = 0; i < plan.count; ++i)
-            if (v.cells->row[i])
+            if (may_name(plan, *v.cells, m.column, i))
                 add_line(g, i);
         say_lines(g);
         put(stderr, g.lines == 1 ? " names a channel, not its frequency: take its picture carrier, which an analog "
@@ -572,8 +588,7 @@ void say_whole(const Plan &plan, const Verdict &v, const Meaning &m)
     say_meaning(stderr, m.reading);
     put(stderr, " (");
     say_list(stderr, read, true);
-    say(stderr, "), not %s picture carrier%s, which an analog tuner needs; take one of these:\n",
-        m.reading.count == 1 ? "its" : "their", m.reading.count == 1 ? "" : "s");
+    say_not_pictures(v, m.reading);
 }
 
 // The misprints of a plan of picture carriers, each with the channel whose carrier it lies near.

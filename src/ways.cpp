@@ -213,7 +213,8 @@ void add_meaning_ways(const Verdict &verdict, const Reading &reading, Ways &ways
     int plans[ways_limit];
     plans[0] = fit.plan;
     const int others = other_plans(verdict.hz, verdict.channels, reading, plans + 1, ways_limit - 3);
-    for (int p = 0; p <= others; ++p) {
+    const bool two_ways = reads_two_ways(verdict.hz, verdict.channels, reading);
+    for (int p = 0; p <= others && !two_ways; ++p) {
         Way w{verdict.column, Take::pictures, others > 0 ? plans[p] : -1, {}, 0, {}};
         if (!pictures_of(plans[p], reading.quantity, verdict.hz, verdict.channels, pictures))
             continue;

@@ -235,6 +235,9 @@ def pictures_of(plan, first, last=None):
                                                           b" to " + last if last else b"")
 
 
+E_BAND_I = [b"48.25", b"55.25", b"62.25", b"69.25", b"76.25"]  # CCIR's E2 to E4, X and Y
+
+
 def of_no_plan():
     return b"frequencies of no published plan"
 
@@ -480,6 +483,37 @@ CASES = [
      lines(b"21 471.25 476.75", b"22 479.25 483.75 new", b"23 487.25 492.75"), b"", 3,
      refused(b"line 2", misaligned(4, 3), 2, b"22 | 479.25 | 483.75 | new")
      + take(b"/column 2", e(21, 23), E[:3])),
+    # Edges alone, each a channel's lower edge and the upper edge of the one below: no one way gives their
+    # picture carriers, so none is named but the frequencies as written.
+    ("edges that read two ways", (), lines(b"622", b"630", b"638", b"646"), b"", 12,
+     said(b"the plan's frequencies are the lower edges of CCIR channels E40 to E43, or the upper edges of CCIR channels "
+          b"E39 to E42 (4 channels, 622, 630, 638 ... 646 MHz), not their picture carriers, which an analog tuner "
+          b"needs; as the two are of other channels, write the picture carriers of your channels, or their names, "
+          b"such as E5; or take this:",
+          b"  /as-written: the frequencies as written (4 channels, 622, 630, 638 ... 646 MHz)")),
+    ("edges that read two ways, with /pictures", ("/pictures",), lines(b"622", b"630", b"638", b"646"), b"", 12,
+     said(b"the plan's frequencies are the lower edges of CCIR channels E40 to E43, or the upper edges of CCIR channels "
+          b"E39 to E42 (4 channels, 622, 630, 638 ... 646 MHz), not their picture carriers, which an analog tuner "
+          b"needs; as the two are of other channels, write the picture carriers of your channels, or their names, "
+          b"such as E5; or take this:",
+          b"  /as-written: the frequencies as written (4 channels, 622, 630, 638 ... 646 MHz)")),
+    # A column a channel's upper edge above the picture carriers beside it holds those channels' upper edges.
+    ("upper edges typed beside picture carriers", ("/column", "2"),
+     b"E2\t54\t48.25\nE3\t61\t55.25\nE4\t68\t62.25\n", b"", 12,
+     said(b"column 2 holds the upper edges of CCIR channels E2 to E4 (3 channels, 54, 61 and 68 MHz), not their picture "
+          b"carriers, which an analog tuner needs; take one of these:",
+          b"  /column 3: the picture carriers of CCIR channels E2 to E4 (3 channels, 48.25, 55.25 and 62.25 MHz)",
+          b"  /column 2 /as-written: the column as written (3 channels, 54, 61 and 68 MHz)")),
+    # A sound carrier as far from its picture carrier as published tables round it still tells the plan.
+    ("a sound carrier 15 kHz off the UK's", (), b"26\t511.25\t517.265\n27\t519.25\t525.265\n28\t527.25\t533.265\n",
+     b"", 11, refused(b"lines 1 to 3", table_rows(3), 1, b"26 | 511.25 | 517.265")
+     + take(b"/column 2", b"the picture carriers of UK and Irish channels 26 to 28", ["511.25", "519.25", "527.25"])),
+    # A misprint, named with the channel of the same plan that it lies near.
+    *[(f"a misprint, {wrong.decode()}, of {meant.decode()}", (), lines(*[wrong if v == meant else v for v in E_BAND_I]), b"", 3,
+       said(b"line %d is %s MHz, no channel's picture carrier, where the plan's other lines are those of CCIR channels "
+            b"E2 to Y; %s's is %s MHz: write that, or take the frequencies as written with /as-written"
+            % (E_BAND_I.index(meant) + 1, wrong, name, meant)))
+      for wrong, meant, name in ((b"55.52", b"55.25", b"E3"), (b"62.75", b"62.25", b"E4"))],
     # A line that looks like a channels.conf line, with colons, makes no channels.conf of the plan.
     ("a time above the plan", (), lines(b"Updated at 18:45:00", b"471.25", b"479.25"), b"", 3,
      refused(b"line 1", table_rows(3), 1, b"Updated | at | 18:45:00")),
@@ -902,6 +936,7 @@ ES_CELLS = lines(*[u(cell) for cell in ["Canal", "Video (MHz)", "Longitud de Ond
                       for cell in (str(n), f"{v:g}", f"{299.792458 / v:.5f}", f"{v + 4.5:g}",
                                    f"{299.792458 / (v + 4.5):.5f}")]])
 IL_UNICODE = "\r\n".join(["ערוץ\tתדר (מגה-הרץ)", "1\t175.25", "2\t189.25", "3\t203.25"]).encode("utf-16-le")
+IRC_EDGES = tabs(*[(str(n), str(54 + 6 * (n - 2)), str(60 + 6 * (n - 2)), f"{55.25 + 6 * (n - 2):g}") for n in (2, 3, 4)])
 IL_OWN = lines(b"175.25", b"182.25", b"186.25", b"189.25", b"196.25")  # CCIR channels, and one of the operator's own
 PLANS = [
     ("US cable, Wikipedia's table with bars", (), US_WIKIPEDIA, US_VIDEO, "follow"),
@@ -945,6 +980,17 @@ PLANS = [
     ("a line-up of channels' names", (), LINE_UP, ["175.25", "189.25", "127.25", "303.25"], b"name channels"),
     ("a line-up of CCIR channels' names", (), lines(b"E5", b"E7", b"S21"), ["175.25", "189.25", "303.25"], "follow"),
     ("UHF channels' names of several plans", (), lines(b"UHF 29", b"UHF 31"), ["535.25", "551.25"], "follow"),
+    ("CCIR's band I channels' names, X and Y among them", (), lines(b"E2", b"E3", b"E4", b"X", b"Y"),
+     ["48.25", "55.25", "62.25", "69.25", "76.25"], "follow"),
+    ("Italy, its VHF channels' names, letters alone", (), lines(b"D", b"E", b"F", b"G", b"H", b"H1", b"H2"),
+     ["175.25", "183.75", "192.25", "201.25", "210.25", "217.25", "224.25"], "follow"),
+    ("US cable IRC, each channel's edges and picture carrier", (), IRC_EDGES, ["55.25", "61.25", "67.25"], "follow"),
+    ("US cable IRC, its upper edges typed", ("/column", "3"), IRC_EDGES, ["55.25", "61.25", "67.25"], "follow"),
+    ("OIRT, each channel's edges", (), lines(b"R4 84 92", b"R5 92 100", b"R6 174 182"),
+     ["85.25", "93.25", "175.25"], "follow"),
+    ("US cable HRC, its picture carriers under a header of sound", (),
+     b"Kanal\tTon\tBild\n2\t54.0027\t58.5027\n3\t60.003\t64.503\n4\t66.0033\t70.5033\n",
+     ["54.0027", "60.003", "66.0033"], "follow"),
     ("a row typed without its tabs", (), LOST_TABS, ["471.25", "479.25", "487.25"],
      b"line 2 has no column 2: it has 1 cell"),
     ("a row typed without its tabs, with the column", ("/column", "2"), LOST_TABS, ["471.25", "479.25", "487.25"],
