@@ -7,6 +7,7 @@
 // rest fit, is a misprint; a column of names such as E5 or СК 3 names channels.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -469,8 +470,13 @@ bool may_name(const Plan &plan, const Cells &cells, int column, int line)
         return true;
     if (column != 0 || plan.kinds[line] != LineKind::text)
         return false;
+    // Such names are a letter alone, or after a word for channel, as in Canale A; a plan is searched only for those.
     const Text t = trim(plan.texts[line]);
-    for (int p = 0; p < channel_plan_count() && t.begin != t.end; ++p)
+    const char *last = t.end - 1;
+    if (t.begin == t.end || std::isalpha(static_cast<unsigned char>(*last)) == 0 ||
+        (last > t.begin && blank_at(last - 1, t.end, t.utf8) == 0))
+        return false;
+    for (int p = 0; p < channel_plan_count(); ++p)
         if (channel_named(p, t) >= 0)
             return true;
     return false;
