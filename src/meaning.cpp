@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int plans_limit = 16;
+constexpr unsigned long rounding = 1000;  // published tables round carriers to the kHz, some to a few hertz
 
 // The words of a header that name a quantity, in lower case, in UTF-8, each where a word starts.
 struct HeaderWord {
@@ -236,20 +237,71 @@ int other_plans(const unsigned long *hz, int count, const Reading &r, int *plans
     return found;
 }
 
+namespace {
+
+// How far at most the frequencies lie from that quantity of the plan's channels that they are; -1 where one is none.
+long farthest(int plan, Quantity q, const unsigned long *hz, int count)
+{
+    unsigned long most = 0;
+    for (int v = 0; v < count; ++v) {
+        const int c = plan < 0 ? -1 : channel_of(hz[v], plan, q);
+        if (c < 0)
+            return -1;
+        const Channel &ch = channel(c);
+        most = std::max(most, std::min(distance(quantity_of(ch, q), hz[v]), distance(quantity_of(ch, q, 1), hz[v])));
+    }
+    return static_cast<long>(most);
+}
+
+}  // namespace
+
 bool reads_two_ways(const unsigned long *hz, int count, const Reading &r)
 {
-    if (r.also == Quantity::none || r.also == Quantity::picture)
+    if (r.also == Quantity::none || r.also == Quantity::picture || r.quantity == Quantity::picture)
         return false;
-    const int plan = r.fits[static_cast<int>(r.also)].plan;
-    bool differ = false;
-    for (int v = 0; v < count; ++v) {
-        const int mine = channel_of(hz[v], fit_of(r).plan, r.quantity);
-        const int other = channel_of(hz[v], plan, r.also);
-        if (mine < 0 || other < 0)
-            return false;
-        differ = differ || distance(channel(mine).picture, channel(other).picture) > tolerance;
+    // The quantities that the frequencies fit, and, for edges, the other edge: a channel's lower edge is the upper
+    // edge of the one below it.
+    struct Candidate {
+        int plan;
+        Quantity q;
+        long farthest;
+    };
+    Candidate candidates[3];
+    int n = 0;
+    const auto add = [&](int plan, Quantity q) {
+        const long far = farthest(plan, q, hz, count);
+        if (far >= 0)
+            candidates[n++] = {plan, q, far};
+    };
+    add(fit_of(r).plan, r.quantity);
+    add(r.fits[static_cast<int>(r.also)].plan, r.also);
+    const auto has = [&](Quantity q) { return r.quantity == q || r.also == q; };
+    if (has(Quantity::lower_edge) != has(Quantity::upper_edge)) {
+        const Quantity edge = has(Quantity::lower_edge) ? Quantity::lower_edge : Quantity::upper_edge;
+        add(r.fits[static_cast<int>(edge)].plan,
+            edge == Quantity::lower_edge ? Quantity::upper_edge : Quantity::lower_edge);
     }
-    return differ;
+    // Of those, the ones that fit as closely as the closest, within what published tables round: do they give
+    // other picture carriers?
+    long closest_fit = tolerance;
+    for (int k = 0; k < n; ++k)
+        closest_fit = std::min(closest_fit, candidates[k].farthest);
+    int first = -1;
+    for (int k = 0; k < n; ++k) {
+        if (candidates[k].farthest > closest_fit + static_cast<long>(rounding))
+            continue;
+        if (first < 0) {
+            first = k;
+            continue;
+        }
+        for (int v = 0; v < count; ++v) {
+            const Channel &a = channel(channel_of(hz[v], candidates[first].plan, candidates[first].q));
+            const Channel &b = channel(channel_of(hz[v], candidates[k].plan, candidates[k].q));
+            if (distance(a.picture, b.picture) > tolerance)
+                return true;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -166,7 +166,12 @@ void add_other_ways(const Plan &plan, const Tried *tried, const Reading *reading
 {
     // The columns of frequencies of no published plan that give a list; a column of centres, edges or sound
     // carriers is never one.
-    for (int k = 0; k < count; ++k)
+    // Beside a column of another quantity of published channels, such a column is none of their picture carriers,
+    // as a column counted from the start of rows whose channels' names hold a blank in some rows only.
+    const bool published = std::any_of(readings, readings + count, [](const Reading &r) {
+        return r.quantity != Quantity::none && !r.own && fit_of(r).plan >= 0;
+    });
+    for (int k = 0; k < count && !published; ++k)
         if (readings[k].quantity == Quantity::none && tried[k].channels > 0)
             add_way(ways, way_of(tried[k], readings[k]));
     // Where there is none, a column of centres, as a DVB-T table's: their picture carriers, or it as written.
