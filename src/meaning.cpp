@@ -7,7 +7,6 @@
 // rest fit, is a misprint; a column of names such as E5 or СК 3 names channels.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -525,8 +524,7 @@ bool may_name(const Plan &plan, const Cells &cells, int column, int line)
     // Such names are a letter alone, or after a word for channel, as in Canale A; a plan is searched only for those.
     const Text t = trim(plan.texts[line]);
     const char *last = t.end - 1;
-    if (t.begin == t.end || std::isalpha(static_cast<unsigned char>(*last)) == 0 ||
-        (last > t.begin && blank_at(last - 1, t.end, t.utf8) == 0))
+    if (t.begin == t.end || !is_ascii_letter(*last) || (last > t.begin && blank_at(last - 1, t.end, t.utf8) == 0))
         return false;
     for (int p = 0; p < channel_plan_count(); ++p)
         if (channel_named(p, t) >= 0)
