@@ -386,7 +386,10 @@ void read_edges(Reading &a, Reading &b, long offset)
     }
     // Two columns of edges, each read as a channel's lower edge or the upper edge of the one below it, that lie a
     // channel's width apart: the lower and the upper edges of the same channels.
-    const auto may_be = [](const Reading &r, Quantity q) { return r.quantity == q || r.also == q; };
+    const auto may_be = [](const Reading &r, Quantity q) {
+        const Fit &fit = r.fits[static_cast<int>(q)];
+        return fit.plan >= 0 && fit.fits == r.count;
+    };
     if ((a.also != Quantity::none || b.also != Quantity::none) && may_be(a, Quantity::lower_edge) &&
         may_be(b, Quantity::upper_edge)) {
         const int first = a.fits[static_cast<int>(Quantity::lower_edge)].first;

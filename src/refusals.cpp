@@ -545,22 +545,22 @@ void say_way_words(std::FILE *to, const Plan &plan, const Tables &tables, const 
 
 // The end of a refusal of another quantity: not picture carriers, and the words before the ways; where the
 // frequencies read as two quantities of other channels, no way gives their picture carriers.
-void say_not_pictures(const Verdict &v, const Reading &r)
+void say_not_pictures(const Verdict &v, const Reading &r, int ways)
 {
     const bool one = r.count == 1;
     if (reads_two_ways(v.hz, v.channels, r))
         say(stderr,
             "), not %s picture carrier%s, which an analog tuner needs; as the two are of other channels, "
-            "write the picture carrier%s of your channel%s, or %s name%s, such as E5; or take this:\n",
+            "write the picture carrier%s of your channel%s, or %s name%s, such as E5; or take %s:\n",
             one ? "its" : "their", one ? "" : "s", one ? "" : "s", one ? "" : "s", one ? "its" : "their",
-            one ? "" : "s");
+            one ? "" : "s", ways == 1 ? "this" : "one of these");
     else
         say(stderr, "), not %s picture carrier%s, which an analog tuner needs; take one of these:\n",
             one ? "its" : "their", one ? "" : "s");
 }
 
 // What a reading refused as a whole holds: another quantity than picture carriers, or the names of channels.
-void say_whole(const Plan &plan, const Verdict &v, const Meaning &m)
+void say_whole(const Plan &plan, const Verdict &v, const Meaning &m, int ways)
 {
     Way read{m.column, Take::as_written, -1, m.reading, 0, {}};
     read.channels = v.channels;
@@ -588,7 +588,7 @@ void say_whole(const Plan &plan, const Verdict &v, const Meaning &m)
     say_meaning(stderr, m.reading);
     put(stderr, " (");
     say_list(stderr, read, true);
-    say_not_pictures(v, m.reading);
+    say_not_pictures(v, m.reading, ways);
 }
 
 // The misprints of a plan of picture carriers, each with the channel whose carrier it lies near.
@@ -770,11 +770,11 @@ void say_whole_and_ways(const Plan &plan, const Tables &tables, const Verdict &v
                         const Ways &ways)
 {
     if (meaning.refused != Whole::none) {
-        say_whole(plan, verdict, meaning);
+        say_whole(plan, verdict, meaning, ways.count);
     } else {
         static Verdict whole;
         apply_rules(plan, cells_for(tables, ways.whole_column), ways.whole_column, whole);
-        say_whole(plan, whole, {Whole::column, ways.whole_column, ways.whole, {}, {}, 0});
+        say_whole(plan, whole, {Whole::column, ways.whole_column, ways.whole, {}, {}, 0}, ways.count);
     }
     say_each_way(plan, tables, ways);
 }

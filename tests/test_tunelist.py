@@ -497,6 +497,71 @@ CASES = [
           b"needs; as the two are of other channels, write the picture carriers of your channels, or their names, "
           b"such as E5; or take this:",
           b"  /as-written: the frequencies as written (4 channels, 622, 630, 638 ... 646 MHz)")),
+    # What each column holds, told by the values and by the columns beside: edges that read two ways, IRC's and
+    # HRC's edges, A2's carriers to the hertz, a header that misnames HRC's carriers, sound carriers beside centres,
+    # a header over centres, and names that hold a blank.
+    ("band I's edges, read two ways", (), b'54\n61\n68\n', b'', 12,
+     said(b"the plan's frequencies are the second sound carriers of CCIR channels E2 to E4, or the lower edges of "
+          b"CCIR channels E3 to X (3 channels, 54, 61 and 68 MHz), not their picture carriers, which an analog tuner "
+          b"needs; as the two are of other channels, write the picture carriers of your channels, or their names, "
+          b"such as E5; or take this:",
+          b'  /as-written: the frequencies as written (3 channels, 54, 61 and 68 MHz)')),
+    ("IRC's edges and picture carriers", (), b'2\t54\t60\t55.25\n3\t60\t66\t61.25\n4\t66\t72\t67.25\n', b'', 11,
+     said(b'lines 1 to 3 are rows of a table, of 4 cells, not one frequency each',
+          b'  line 1: 2 | 54 | 60 | 55.25',
+          b"take /column 4: the picture carriers of US broadcast channels 2 to 4 (3 channels, 55.25, 61.25 and 67.25 "
+          b"MHz)")),
+    ("A2's carriers to the hertz, no edges", (), b'236.992188\n243.992188\n250.992188\n', b'', 12,
+     said(b"the plan's frequencies are the second sound carriers of CCIR channels S11 to S13, or the lower edges of "
+          b"CCIR channels S12 to S14 (3 channels, 236.992188, 243.992188 and 250.992188 MHz), not their picture "
+          b"carriers, which an analog tuner needs; take one of these:",
+          b'  /pictures: the picture carriers of CCIR channels S11 to S13 (3 channels, 231.25, 238.25 and 245.25 MHz)',
+          b'  /as-written: the frequencies as written (3 channels, 236.992188, 243.992188 and 250.992188 MHz)')),
+    ("HRC's picture carriers under a header of sound", (),
+     b'Kanal\tTon\tBild\n2\t54.0027\t58.5027\n3\t60.003\t64.503\n4\t66.0033\t70.5033\n', b'', 11,
+     said(b'lines 2 to 4 are rows of a table, of 3 cells, not one frequency each',
+          b'  line 2: 2 | 54.0027 | 58.5027',
+          b"take /column 2 (\"Ton\"): the picture carriers of US cable HRC channels 2 to 4 (3 channels, 54.0027, "
+          b"60.003 and 66.0033 MHz)")),
+    ("two columns of edges a channel's width apart", (), b'X\t68\t75\nY\t75\t82\nZ\t82\t89\n', b'', 11,
+     said(b'lines 1 to 3 are rows of a table, of 3 cells, not one frequency each',
+          b'  line 1: X | 68 | 75',
+          b"column 2 holds the lower edges of CCIR channels X to Z (3 channels, 68, 75 and 82 MHz), not their "
+          b"picture carriers, which an analog tuner needs; take one of these:",
+          b"  /column 2 /pictures: the picture carriers of CCIR channels X to Z (3 channels, 69.25, 76.25 and 83.25 "
+          b"MHz)",
+          b'  /column 2 /as-written: the column as written (3 channels, 68, 75 and 82 MHz)')),
+    ('sound carriers beside centres', (), b'S38\t444.75\t442\nS39\t452.75\t450\nS40\t460.75\t458\n', b'', 11,
+     said(b'lines 1 to 3 are rows of a table, of 3 cells, not one frequency each',
+          b'  line 1: S38 | 444.75 | 442',
+          b"column 2 holds the sound carriers of CCIR channels S38 to S40 (3 channels, 444.75, 452.75 and 460.75 "
+          b"MHz), not their picture carriers, which an analog tuner needs; take one of these:",
+          b"  /column 2 /pictures: the picture carriers of CCIR channels S38 to S40 (3 channels, 439.25, 447.25 and "
+          b"455.25 MHz)",
+          b'  /column 2 /as-written: the column as written (3 channels, 444.75, 452.75 and 460.75 MHz)')),
+    ('centres under their header beside channel numbers', (), b'Channel\tCentre\n40\t626\n41\t634\n42\t642\n', b'', 11,
+     said(b'lines 2 to 4 are rows of a table, of 2 cells, not one frequency each',
+          b'  line 2: 40 | 626',
+          b"column 2 holds the centres of CCIR channels E40 to E42 (3 channels, 626, 634 and 642 MHz), not their "
+          b"picture carriers, which an analog tuner needs; take one of these:",
+          b"  /column 2 /pictures (\"Centre\"): the picture carriers of CCIR channels E40 to E42 (3 channels, 623.25, "
+          b"631.25 and 639.25 MHz)",
+          b'  /column 2 /as-written ("Centre"): the column as written (3 channels, 626, 634 and 642 MHz)')),
+    ("OIRT's sound and picture carriers, names with a blank", (),
+     b'R4 91.75 85.25\nR5 99.75 93.25\n\xd0\xa1\xd0\x9a 1 117.75 111.25\n', b'', 11,
+     said(b'lines 1 to 3 are rows of a table, of 3 cells, not one frequency each',
+          b'  line 1: R4 | 91.75 | 85.25',
+          u("take /column -1: the picture carriers of OIRT channels R4 to СК 1 (3 channels, 85.25, 93.25 and "
+            "111.25 MHz)"))),
+    ("HRC's upper edges typed", ('/column', '2'),
+     b'2\t58.7527\t54.0027\n3\t64.753\t60.003\n4\t70.7533\t66.0033\n', b'', 12,
+     said(b"column 2 holds the lower edges of US cable HRC channels 3 to 1, or the upper edges of US cable HRC "
+          b"channels 2 to 4 (3 channels, 58.7527, 64.753 and 70.7533 MHz), not their picture carriers, which an "
+          b"analog tuner needs; as the two are of other channels, write the picture carriers of your channels, or "
+          b"their names, such as E5; or take one of these:",
+          b"  /column 3: the picture carriers of US cable HRC channels 2 to 4, or the lower edges of US broadcast "
+          b"channels 2 to 4 (3 channels, 54.0027, 60.003 and 66.0033 MHz)",
+          b'  /column 2 /as-written: the column as written (3 channels, 58.7527, 64.753 and 70.7533 MHz)')),
     # A column a channel's upper edge above the picture carriers beside it holds those channels' upper edges.
     ("upper edges typed beside picture carriers", ("/column", "2"),
      b"E2\t54\t48.25\nE3\t61\t55.25\nE4\t68\t62.25\n", b"", 12,
