@@ -96,7 +96,7 @@ namespace {
 
 // Each column, from the start and, where the rows differ, from the end, that holds a frequency, tried with the
 // plan's rules: how many there are.
-int try_columns(const Plan &plan, const Tables &tables, int taken, Tried *tried)
+int try_columns(const Plan &plan, const Tables &tables, Tried *tried)
 {
     const Cells &cells = *tables.own;
     const Cells &beyond = cells_for(tables, 2);
@@ -105,7 +105,7 @@ int try_columns(const Plan &plan, const Tables &tables, int taken, Tried *tried)
         for (const int column : {k, -k}) {
             const Cells &used = cells_for(tables, column);
             const bool from_end = used.lengths_differ || used.words_differ;
-            if (column == taken || k > used.widest || (column < 0 && !from_end) || count == ways_limit ||
+            if (k > used.widest || (column < 0 && !from_end) || count == ways_limit ||
                 !holds_frequencies(plan, used, column) || !counted_one_way(plan, used, column))
                 continue;
             try_column(plan, used, column, tried[count++]);
@@ -205,8 +205,16 @@ void find_ways(const Plan &plan, const Tables &tables, const Verdict &verdict, W
         return;
     static Tried tried[ways_limit];
     static Reading readings[ways_limit];
-    const int count = try_columns(plan, tables, verdict.column, tried);
-    read_tried(plan, tables, tried, count, readings);
+    // The column taken is read with the others, for what it shows of them, as edges beside them, but is no way.
+    const int all = try_columns(plan, tables, tried);
+    read_tried(plan, tables, tried, all, readings);
+    int count = 0;
+    for (int k = 0; k < all; ++k) {
+        if (verdict.column != 0 && tried[k].column == verdict.column)
+            continue;
+        tried[count] = tried[k];
+        readings[count++] = readings[k];
+    }
     if (!add_picture_ways(tried, readings, count, ways))
         add_other_ways(plan, tried, readings, count, ways);
 }

@@ -1051,6 +1051,8 @@ PLANS = [
      ["175.25", "183.75", "192.25", "201.25", "210.25", "217.25", "224.25"], "follow"),
     ("US cable IRC, each channel's edges and picture carrier", (), IRC_EDGES, ["55.25", "61.25", "67.25"], "follow"),
     ("US cable IRC, its upper edges typed", ("/column", "3"), IRC_EDGES, ["55.25", "61.25", "67.25"], "follow"),
+    ("US cable, each channel's edges alone, the lower ones typed", ("/column", "2"),
+     tabs(("2", "54", "60"), ("3", "60", "66"), ("4", "66", "72")), ["55.25", "61.25", "67.25"], "follow"),
     ("OIRT, each channel's edges", (), lines(b"R4 84 92", b"R5 92 100", b"R6 174 182"),
      ["85.25", "93.25", "175.25"], "follow"),
     ("OIRT, each channel's edges, the cable channels' names with a blank", (),
