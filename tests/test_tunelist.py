@@ -569,6 +569,12 @@ CASES = [
           b"carriers, which an analog tuner needs; take one of these:",
           b"  /column 3: the picture carriers of CCIR channels E2 to E4 (3 channels, 48.25, 55.25 and 62.25 MHz)",
           b"  /column 2 /as-written: the column as written (3 channels, 54, 61 and 68 MHz)")),
+    ("upper edges typed beside picture carriers, in two rows", ("/column", "2"), b"E2\t54\t48.25\nE3\t61\t55.25\n",
+     b"", 12,
+     said(b"column 2 holds the upper edges of CCIR channels E2 to E3 (2 channels, 54 and 61 MHz), not their picture "
+          b"carriers, which an analog tuner needs; take one of these:",
+          b"  /column 3: the picture carriers of CCIR channels E2 to E3 (2 channels, 48.25 and 55.25 MHz)",
+          b"  /column 2 /as-written: the column as written (2 channels, 54 and 61 MHz)")),
     # A sound carrier as far from its picture carrier as published tables round it still tells the plan.
     ("a sound carrier 15 kHz off the UK's", (), b"26\t511.25\t517.265\n27\t519.25\t525.265\n28\t527.25\t533.265\n",
      b"", 11, refused(b"lines 1 to 3", table_rows(3), 1, b"26 | 511.25 | 517.265")
@@ -1049,6 +1055,8 @@ PLANS = [
      ["48.25", "55.25", "62.25", "69.25", "76.25"], "follow"),
     ("Italy, its VHF channels' names, letters alone", (), lines(b"D", b"E", b"F", b"G", b"H", b"H1", b"H2"),
      ["175.25", "183.75", "192.25", "201.25", "210.25", "217.25", "224.25"], "follow"),
+    ("Italy, its channels' names after the word for channel", (), lines(b"Canale D", b"Canale E", b"Canale H2"),
+     ["175.25", "183.75", "224.25"], "follow"),
     ("US cable IRC, each channel's edges and picture carrier", (), IRC_EDGES, ["55.25", "61.25", "67.25"], "follow"),
     ("US cable IRC, its upper edges typed", ("/column", "3"), IRC_EDGES, ["55.25", "61.25", "67.25"], "follow"),
     ("CCIR, each channel's edges beside a column of numbers of no plan", (),
