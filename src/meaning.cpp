@@ -392,9 +392,9 @@ void read_edges(Reading &a, Reading &b, long offset)
     };
     if ((a.also != Quantity::none || b.also != Quantity::none) && may_be(a, Quantity::lower_edge) &&
         may_be(b, Quantity::upper_edge)) {
-        const int first = a.fits[static_cast<int>(Quantity::lower_edge)].first;
-        const Channel &c = channel(first < 0 ? 0 : first);
-        if (first >= 0 && near(offset, static_cast<long>(c.upper - c.lower))) {
+        // may_be holds that every value fits, so the first is a channel.
+        const Channel &c = channel(a.fits[static_cast<int>(Quantity::lower_edge)].first);
+        if (near(offset, static_cast<long>(c.upper - c.lower))) {
             a.quantity = Quantity::lower_edge;
             b.quantity = Quantity::upper_edge;
             a.also = Quantity::none;
@@ -526,8 +526,10 @@ bool may_name(const Plan &plan, const Cells &cells, int column, int line)
         return false;
     // Such names are a letter alone, or after a word for channel, as in Canale A; a plan is searched only for those.
     const Text t = trim(plan.texts[line]);
+    if (empty(t))
+        return false;
     const char *last = t.end - 1;
-    if (t.begin == t.end || !is_ascii_letter(*last) || (last > t.begin && blank_at(last - 1, t.end, t.utf8) == 0))
+    if (!is_ascii_letter(*last) || (last > t.begin && blank_at(last - 1, t.end, t.utf8) == 0))
         return false;
     for (int p = 0; p < channel_plan_count(); ++p)
         if (channel_named(p, t) >= 0)

@@ -1,7 +1,7 @@
 // The ground floor of tunelist: what a text is made of, for every stage that reads one. Digits, letters in
 // either case, the blanks that web pages and PDFs put among numbers, the marks of writing direction, a comment's
-// start, a word and a unit after a number, and whether a frequency lies in the band. Each rule is here once; the stages
-// above call it.
+// start, a word and a unit after a number, and whether a frequency lies in the band. Each rule is here once; the
+// stages above call it.
 
 #ifndef TEXT_H
 #define TEXT_H
