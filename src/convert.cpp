@@ -160,8 +160,11 @@ void read_what_they_are(Conversion_state &s, const Cells &used, const Conversion
             s.list = s.pictures;
         } else if (other_quantity) {
             m.refused = whole;
-        } else if (r.quantity == Quantity::picture) {
-            m.misprint_count = find_misprints(v, r, m.misprints);
+        } else if (r.quantity == Quantity::picture || r.quantity == Quantity::none) {
+            // A channel's sound carrier beside its picture carrier, else a misprint among picture carriers.
+            m.misprint_count = find_sound_carriers(v, r, m.misprints);
+            if (m.misprint_count == 0)
+                m.misprint_count = find_misprints(v, r, m.misprints);
         }
     }
     read_named(s, used, conversion);

@@ -472,6 +472,25 @@ void read_columns(const Plan &plan, const Cells &cells, const int *columns, int 
                 relate(readings[a], readings[b], offsets[a][b]);
 }
 
+int find_sound_carriers(const Verdict &verdict, const Reading &reading, Misprint *sounds)
+{
+    // Of the plan that the most frequencies are the picture carriers of: a sound carrier of another plan's system
+    // may lie where a channel of this one does, as 61.25 MHz, six above 55.25, is in the Americas.
+    const int p = reading.fits[static_cast<int>(Quantity::picture)].plan;
+    int found = 0;
+    for (int c = 0; c < verdict.channels && found < misprints_limit && p >= 0; ++c) {
+        const int of = channel_of(verdict.hz[c], p, Quantity::sound);
+        if (of < 0 || channel_of(verdict.hz[c], p, Quantity::picture) >= 0)
+            continue;
+        const unsigned long *end = verdict.hz + verdict.channels;
+        const unsigned long *picture = std::find_if(
+            verdict.hz, end, [&](unsigned long hz) { return distance(hz, channel(of).picture) <= tolerance; });
+        if (picture != end)
+            sounds[found++] = {c, of, static_cast<int>(picture - verdict.hz)};
+    }
+    return found;
+}
+
 int find_misprints(const Verdict &verdict, const Reading &reading, Misprint *misprints)
 {
     const Fit &fit = reading.fits[static_cast<int>(Quantity::picture)];
@@ -498,7 +517,7 @@ int find_misprints(const Verdict &verdict, const Reading &reading, Misprint *mis
                 meant = k;
         }
         if (meant >= 0)
-            misprints[found++] = {c, meant};
+            misprints[found++] = {c, meant, -1};
     }
     return reading.count - found >= 2 ? found : 0;
 }

@@ -294,12 +294,16 @@ void read_columns(const Plan &plan, const Cells &cells, const int *columns, int 
 
 // A frequency of a plan of picture carriers that is a misprint: no channel's picture carrier in any plan, its
 // decimals unlike every other one's, within 1 MHz of a channel's of the plan that the others fit.
+// Or a sound carrier of a channel whose picture carrier is on another line: the two lines are one channel, whose
+// band the sound carrier lies in, so that no channel of its own can be there.
 struct Misprint {
     int channel;  // of the verdict
-    int meant;    // the channel of the plan whose picture carrier it lies near
+    int meant;    // the channel of the plan whose picture carrier it lies near, or whose sound carrier it is
+    int picture;  // for a sound carrier, the verdict's channel of that picture carrier; else -1
 };
 constexpr int misprints_limit = 6;
 int find_misprints(const Verdict &verdict, const Reading &reading, Misprint *misprints);
+int find_sound_carriers(const Verdict &verdict, const Reading &reading, Misprint *sounds);
 
 // A reading whose rows name channels, such as E5 or СК 3, in the place of frequencies: the plans that name every
 // row, each with other picture carriers; or -1 alone where no plan names them all, but each row one plan.

@@ -150,8 +150,9 @@ constexpr Refusal refusals[] = {
      "channel written twice, keep it once; a radio station is no TV channel; where two channels are meant so "
      "close, end the line of one with !",
      "hold frequencies less than 3 MHz apart, {}, closer than any two TV channels of a plan: where two lines are "
-     "one channel, as a page break repeats a row, keep one of them; a radio station is no TV channel; where two "
-     "channels are meant so close, end the later line with !",
+     "one channel, as a page break repeats a row, keep one of them, and of a channel's picture and sound carriers, "
+     "its picture carrier alone; a radio station is no TV channel; where two channels are meant so close, end the "
+     "later line with !",
      status_not_a_frequency, none, none, Why::close, true, false, Shows::pair},
     {"is empty, between two frequencies: remove it", "are empty, between frequencies: remove them", status_gap, none,
      of(LineKind::empty), Why::gap, false, false, Shows::nothing},
@@ -599,6 +600,13 @@ void say_misprints(const Verdict &v, const Meaning &m)
         const Misprint &x = m.misprints[k];
         say(stderr, "tunelist: line %d is ", v.line_of[x.channel] + 1);
         print_mhz(stderr, v.hz[x.channel]);
+        if (x.picture >= 0) {
+            say(stderr,
+                " MHz, the sound carrier of %s channel %s, whose picture carrier is on line %d: the two lines are one "
+                "channel, and an analog tuner tunes to its picture carrier; keep that line alone of the two\n",
+                channel_plan(channel(x.meant).plan).name, channel(x.meant).name, v.line_of[x.picture] + 1);
+            continue;
+        }
         say(stderr, " MHz, no channel's picture carrier, where the plan's other lines are those of ");
         say_channels_of(stderr, fit, 2);
         say(stderr, "; %s's is ", channel(x.meant).name);

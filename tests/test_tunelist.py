@@ -164,8 +164,9 @@ def too_close(low, high):
                 b"one channel written twice, keep it once; a radio station is no TV channel; where two channels are "
                 b"meant so close, end the line of one with !" % pair,
                 b"hold frequencies less than 3 MHz apart, %s, closer than any two TV channels of a plan: where two "
-                b"lines are one channel, as a page break repeats a row, keep one of them; a radio station is no TV "
-                b"channel; where two channels are meant so close, end the later line with !" % pair)
+                b"lines are one channel, as a page break repeats a row, keep one of them, and of a channel's picture "
+                b"and sound carriers, its picture carrier alone; a radio station is no TV channel; where two channels "
+                b"are meant so close, end the later line with !" % pair)
 
 
 def gap(lines_named):
@@ -585,6 +586,10 @@ CASES = [
             b"E2 to Y; %s's is %s MHz: write that, or take the frequencies as written with /as-written"
             % (E_BAND_I.index(meant) + 1, wrong, name, meant)))
       for wrong, meant, name in ((b"55.52", b"55.25", b"E3"), (b"62.75", b"62.25", b"E4"))],
+    # A channel's sound carrier beside its picture carrier: the two lines are one channel.
+    ("a channel's sound carrier beside its picture carrier", (), lines(b"175.25", b"180.75", b"189.25"), b"", 3,
+     said(b"line 2 is 180.75 MHz, the sound carrier of CCIR channel E5, whose picture carrier is on line 1: the two "
+          b"lines are one channel, and an analog tuner tunes to its picture carrier; keep that line alone of the two")),
     # A line that looks like a channels.conf line, with colons, makes no channels.conf of the plan.
     ("a time above the plan", (), lines(b"Updated at 18:45:00", b"471.25", b"479.25"), b"", 3,
      refused(b"line 1", table_rows(3), 1, b"Updated | at | 18:45:00")),
@@ -1048,6 +1053,8 @@ PLANS = [
     ("China, a PDF's row with its edges as a range", (), CN_PDF, CN_PICTURE, "follow"),
     ("China, that PDF's column counted by its words", ("/column", "4"), CN_PDF, CN_PICTURE, "follow"),
     ("a misprint among CCIR channels", (), MISPRINTED, DE_PICTURE, "follow"),
+    ("CCIR's picture and sound carriers in one column", (), lines(b"175.25", b"180.75", b"189.25", b"194.75"),
+     ["175.25", "189.25"], "follow"),
     ("a line-up of channels' names", (), LINE_UP, ["175.25", "189.25", "127.25", "303.25"], b"name channels"),
     ("a line-up of CCIR channels' names", (), lines(b"E5", b"E7", b"S21"), ["175.25", "189.25", "303.25"], "follow"),
     ("UHF channels' names of several plans", (), lines(b"UHF 29", b"UHF 31"), ["535.25", "551.25"], "follow"),
@@ -1236,6 +1243,9 @@ TWO_FREQUENCIES = re.compile(rb"^tunelist: line (\d+)(?:, in column \d+,)? holds
                              rb"([\d.]+) MHz: keep the one of your channel")
 MISPRINT = re.compile(rb"^tunelist: line (\d+) is ([\d.]+) MHz, no channel's picture carrier.*; \S+'s is ([\d.]+) MHz: "
                       rb"write that")
+# A channel's sound carrier beside its picture carrier: the user keeps the picture carrier's line.
+SOUND_CARRIER = re.compile(rb"^tunelist: line (\d+) is [\d.]+ MHz, the sound carrier of .* whose picture carrier is "
+                           rb"on line \d+")
 
 
 def ways_named(said_lines):
@@ -1250,8 +1260,9 @@ def ways_named(said_lines):
 
 def follow(data, said_lines):
     """What a user makes of the plan who does what tunelist's words say, once: deletes the lines that it says to
-    delete, writes a point for each comma where it says so, keeps once a row that is one channel written twice, and
-    writes the picture carrier that a misprint lies near. Gives the plan and the ways that tunelist names, each with its words;
+    delete, writes a point for each comma where it says so, keeps once a row that is one channel written twice, keeps
+    a channel's picture carrier alone of its picture and sound carriers, and writes the picture carrier that a
+    misprint lies near. Gives the plan and the ways that tunelist names, each with its words;
     None for the plan where its words leave a line unnamed."""
     if data.startswith(b"\xff\xfe"):  # Notepad's "Unicode": the user changes its text, and Notepad saves it so
         try:
@@ -1263,6 +1274,10 @@ def follow(data, said_lines):
     rows = re.split(rb"\r\n|\n|\r", data)
     drop, points, mended = set(), set(), {}
     for text in said_lines:
+        sound = SOUND_CARRIER.match(text)
+        if sound:
+            drop.add(int(sound[1]))
+            continue
         misprint = MISPRINT.match(text)
         if misprint:
             mended[int(misprint[1])] = (misprint[2], misprint[3])
