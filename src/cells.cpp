@@ -766,14 +766,29 @@ void find_cells_a_row(const Plan &plan, Cells &cells)
         cells.pattern_broken = lines[broken];
 }
 
-// The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have.
+}  // namespace
+
+bool named_number(const Plan &plan, const Cells &cells, int line)
+{
+    const Cell *c = cells.cells + cells.first[line];
+    if (cells.count[line] != 2 || c[0].value != Value::words || c[1].value != Value::frequency || c[1].word != c[1].end)
+        return false;
+    const Text word = cell_text(plan, line, c[0]);
+    const Text number = cell_text(plan, line, c[1]);
+    return is_ascii_letter(*word.begin) && std::all_of(number.begin, number.end, is_digit);
+}
+
+namespace {
+
+// The rows of frequencies: where the plan's table starts and ends, and how many cells most of them have. A name's
+// number, as a header's NICAM 728, neither starts nor ends the table.
 void count_rows(const Plan &plan, Cells &cells)
 {
     cells.first_row = plan.count;
     cells.last_row = -1;
     int lengths[column_limit + 1] = {};
     for (int i = 0; i < plan.count; ++i) {
-        if (!cells.frequency[i])
+        if (!cells.frequency[i] || named_number(plan, cells, i))
             continue;
         cells.first_row = std::min(cells.first_row, i);
         cells.last_row = i;

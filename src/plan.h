@@ -149,6 +149,9 @@ struct Cells {
 
 // Stage 3: reads every line's cells with a shape.
 void read_cells(const Plan &plan, const Shape &shape, Cells &cells);
+// Whether a row of two cells is a word and a whole number without a unit that lies in the band, as a header's NICAM
+// 728 or PAL 625: a name's number, which is no frequency above the first row of frequencies or below the last.
+bool named_number(const Plan &plan, const Cells &cells, int line);
 
 // The cells of a plan: as its own shape splits them, and as the shape for a column beyond the first does where it
 // splits them otherwise, or nullptr.

@@ -136,6 +136,14 @@ int channel_frequencies(const Plan &plan, int line, const Cell *c, int n)
     return frequencies == 1 || (frequencies > 1 && marked == frequencies) ? frequencies : 0;
 }
 
+// Whether a row is a name's number, as NICAM 728, above the first row of frequencies or below the last: the
+// header's or the notes', not a channel's frequency.
+bool in_header(const Plan &plan, const Cells &cells, int i)
+{
+    return cells.first_row <= cells.last_row && (i < cells.first_row || i > cells.last_row) &&
+           named_number(plan, cells, i);
+}
+
 void take(Verdict &v, const Cell &cell, int line)
 {
     v.hz[v.channels] = cell.hz;
@@ -154,7 +162,8 @@ bool take_row(const Plan &plan, const Cells &cells, int i, const bool *misaligne
         return true;
     }
     const bool words = cells.shape.split == Split::blanks && cells.shape.cells_a_row == 0;
-    if (v.column != 0 || n == 1 || !words || !cells.frequency[i] || channel_frequencies(plan, i, c, n) == 0)
+    if (v.column != 0 || n == 1 || !words || !cells.frequency[i] || in_header(plan, cells, i) ||
+        channel_frequencies(plan, i, c, n) == 0)
         return false;
     for (const Cell *x = c; x < c + n; ++x)
         if (x->value == Value::frequency)
@@ -169,16 +178,17 @@ void refuse_row(const Plan &plan, const Cells &cells, int i, const bool *misalig
     const Cell *c = cells.cells + cells.first[i];
     const int at = cell_index(v.column, n);
     const bool has_cell = at >= 0 && at < n;
+    const bool named = in_header(plan, cells, i);
     const bool near =
-        !cells.frequency[i] && std::any_of(c, c + n, [&](const Cell &x) { return may_be_one(plan, i, x); });
+        !cells.frequency[i] && !named && std::any_of(c, c + n, [&](const Cell &x) { return may_be_one(plan, i, x); });
     // A row above the first row of frequencies, or below the last, that holds nothing like one, such as a title
-    // with a band's edges or a channel's number, is the plan's header or its notes.
+    // with a band's edges or a channel's number, or a name's number, as NICAM 728, is the plan's header or its notes.
     const bool outside = cells.first_row <= cells.last_row && (i < cells.first_row || i > cells.last_row);
     // But a number alone on a line below the last frequency, such as 21, may be the last channel, mistyped.
     const bool last_typed = i > cells.last_row && n == 1 && !cells.table && cells.shape.cells_a_row == 0 &&
                             is_digit(*cell_text(plan, i, c[0]).begin) &&
                             (c[0].value == Value::below_band || c[0].value == Value::above_band);
-    if (outside && !cells.frequency[i] && !near && !last_typed)
+    if (outside && (!cells.frequency[i] || named) && !near && !last_typed)
         return;
     // A line of one cell among a table's rows is words, such as a norm's name above a part of the table, where
     // it starts with a letter and holds no number with decimals; one that starts with a digit, or holds such a

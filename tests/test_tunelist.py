@@ -586,6 +586,12 @@ CASES = [
             b"E2 to Y; %s's is %s MHz: write that, or take the frequencies as written with /as-written"
             % (E_BAND_I.index(meant) + 1, wrong, name, meant)))
       for wrong, meant, name in ((b"55.52", b"55.25", b"E3"), (b"62.75", b"62.25", b"E4"))],
+    # A name's number in a header or a note, as NICAM 728 or PAL 625, is no frequency: the header's and the notes'
+    # lines are skipped, as the lines of words are.
+    ("a header's NICAM 728 above the plan", (), lines(u("несущих, МГц"), b"NICAM 728", b"49,75", b"59,25"),
+     converted("49.75", "59.25"), 0, None),
+    ("a note's PAL 625 below the plan", (), lines(b"471.25", b"479.25", b"PAL 625"), converted("471.25", "479.25"), 0,
+     None),
     # A channel's sound carrier beside its picture carrier: the two lines are one channel.
     ("a channel's sound carrier beside its picture carrier", (), lines(b"175.25", b"180.75", b"189.25"), b"", 3,
      said(b"line 2 is 180.75 MHz, the sound carrier of CCIR channel E5, whose picture carrier is on line 1: the two "
